@@ -1,0 +1,26 @@
+// Whole-file reads and crash-safe writes: the save file and the preference store use these.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace host::platform {
+
+// Result of reading a whole file: the bytes, or why not.
+struct ReadResult {
+    enum class Status { Ok, Missing, Unreadable } status = Status::Missing;
+    std::vector<std::uint8_t> bytes;
+    std::string error;  // set when Unreadable
+};
+
+bool FileExists(const std::string& path);
+ReadResult ReadFile(const std::string& path);
+
+// Writes `bytes` to a temporary file in the same folder, flushes it to disk, then renames it over `path`,
+// so `path` always holds either the old or the new content, never a torn one. On failure the old file is
+// untouched, the temporary is removed, and `error` (if given) says why.
+bool WriteFileAtomic(const std::string& path, std::span<const std::uint8_t> bytes, std::string* error = nullptr);
+
+}  // namespace host::platform
