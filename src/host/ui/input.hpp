@@ -1,0 +1,43 @@
+// Input: a mouse click, a touch and the space key are taps. A press on a button goes to the button; a press
+// elsewhere is a tap on the play area. The window, the driver and tests all feed the same queue.
+#pragma once
+#include <deque>
+#include <string>
+
+#include "host/runtime.hpp"
+#include "host/ui/widgets.hpp"
+
+namespace host::ui {
+
+class InputSystem : public System {
+public:
+    explicit InputSystem(Runtime& runtime) : runtime_(runtime) { runtime_.AddSystem(this); }
+    ~InputSystem() override { runtime_.RemoveSystem(this); }
+
+    // Pointer (mouse or touch) in canvas units.
+    void PointerDown(Vec2 canvasPoint);
+    void PointerUp(Vec2 canvasPoint);
+    void TapKey();                        // the space key: a tap on the play area
+    void Press(GameObject* button);       // a press aimed at this button (the driver)
+    void Release(GameObject* button);     // its release
+    // Handled at the next frame start, in order.
+    void FrameStart() override;
+
+    // The button a press at this point would reach (the play area if none), or null.
+    GameObject* HitTest(Vec2 canvasPoint) const;
+    GameObject* PlayArea() const;
+
+private:
+    struct Ev {
+        enum Kind { Down, Up, Key, PressTarget, ReleaseTarget } kind;
+        Vec2 point{0};
+        Ref<GameObject> target;
+    };
+    void DoPress(GameObject* button);
+    void DoRelease(GameObject* button, bool inside);
+    Runtime& runtime_;
+    std::deque<Ev> queue_;
+    Ref<GameObject> pressed_;
+};
+
+}  // namespace host::ui
