@@ -134,7 +134,10 @@ TemplateLibrary::~TemplateLibrary() {
 
 // ---------------------------------------------------------------- runtime
 
-Runtime::Runtime() : previous_(g_current) { g_current = this; }
+Runtime::Runtime() : previous_(g_current) {
+    g_current = this;
+    timeNs_ = static_cast<std::int64_t>(std::llround(Time::time * 1e9));
+}
 
 Runtime::~Runtime() {
     inTeardown_ = true;
@@ -310,20 +313,22 @@ void Runtime::FixedStep() {
 
 void Runtime::Frame(double deltaSeconds) {
     if (paused_) return;
+    // Time is kept in whole nanoseconds so that steps and waits add up exactly.
     double dt = std::clamp(deltaSeconds, 0.0, Time::maximumDeltaTime);
+    std::int64_t dtNs = static_cast<std::int64_t>(std::llround(dt * 1e9));
+    timeNs_ += dtNs;
     Time::deltaTime = static_cast<float>(dt);
-    Time::time += dt;
+    Time::time = static_cast<double>(timeNs_) * 1e-9;
     ++Time::frameCount;
 
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->FrameStart();
 
-    accumulator_ += dt;
-    const double step = Time::fixedDeltaTime;
-    while (accumulator_ + 1e-9 >= step) {
-        accumulator_ -= step;
+    constexpr std::int64_t kStepNs = 20'000'000;  // Time::fixedDeltaTime
+    accumulatorNs_ += dtNs;
+    while (accumulatorNs_ >= kStepNs) {
+        accumulatorNs_ -= kStepNs;
         FixedStep();
     }
-    if (accumulator_ < 0) accumulator_ = 0;
     Time::deltaTime = static_cast<float>(dt);
 
     RunPendingStarts();

@@ -184,7 +184,8 @@ private:
     std::uint64_t nextSerial_ = 1;
     int deferAwake_ = 0;
     std::vector<GameObject*> awakeQueue_;
-    double accumulator_ = 0;
+    std::int64_t accumulatorNs_ = 0;
+    std::int64_t timeNs_ = 0;
     bool paused_ = false;
     bool quitSent_ = false;
     bool inTeardown_ = false;

@@ -15,14 +15,19 @@ inline std::vector<std::string>& Journal() {
     return j;
 }
 
-struct RuntimeFixture : ::testing::Test {
-    RuntimeFixture() {
+// Clears the clock before the Runtime member is made (a Runtime continues from the current game time).
+struct ResetTime {
+    ResetTime() {
         host::Time::time = 0;
         host::Time::fixedTime = 0;
         host::Time::frameCount = 0;
         host::Time::fixedStepCount = 0;
         Journal().clear();
     }
+};
+
+struct RuntimeFixture : ::testing::Test {
+    ResetTime reset_;
     host::Runtime rt;
     void Frames(int n, double dt = 1.0 / 60) {
         for (int i = 0; i < n; ++i) rt.Frame(dt);

@@ -23,4 +23,8 @@ ReadResult ReadFile(const std::string& path);
 // untouched, the temporary is removed, and `error` (if given) says why.
 bool WriteFileAtomic(const std::string& path, std::span<const std::uint8_t> bytes, std::string* error = nullptr);
 
+// Removes temporaries of WriteFileAtomic(path) left behind by a process that died mid-write (those whose
+// process is no longer running). Returns how many were removed.
+int RemoveStaleTemporaries(const std::string& path);
+
 }  // namespace host::platform

@@ -1,0 +1,76 @@
+// Builds the snapshot JSON from the runtime and the content's sections.
+#include "app/snapshot.hpp"
+
+#include <set>
+
+#include "content/content.hpp"
+#include "host/platform/log.hpp"
+#include "host/time.hpp"
+#include "host/ui/widgets.hpp"
+
+namespace app {
+
+void LogBuffer::Collect() {
+    for (auto& l : host::platform::TakeCapturedLines()) {
+        lines.push_back(l.text);
+        if (l.error) errors.push_back(l.text);
+    }
+}
+
+nlohmann::ordered_json MakeSnapshot(host::Runtime& rt, const LogBuffer& log) {
+    nlohmann::ordered_json j;
+    j["t"] = host::Time::time;
+    j["frame"] = host::Time::frameCount;
+    j["scene"] = rt.ActiveSceneName();
+    j["log"] = log.lines;
+    j["errors"] = log.errors;
+    nlohmann::ordered_json labels = nlohmann::ordered_json::object();
+    std::vector<std::string> names;
+    std::set<std::string> seen;
+    for (host::GameObject* o : rt.LiveObjects()) {
+        if (!o->activeInHierarchy()) continue;
+        if (seen.insert(o->name()).second) names.push_back(o->name());
+        if (auto* t = o->GetComponent<host::ui::Text>())
+            if (!labels.contains(o->name())) labels[o->name()] = t->text;
+    }
+    j["labels"] = std::move(labels);
+    j["objects"] = std::move(names);
+    j["objectCount"] = rt.objectCount();
+    nlohmann::ordered_json sections = content::SnapshotSections(rt);
+    for (auto& [key, value] : sections.items()) j[key] = value;
+    return j;
+}
+
+const nlohmann::ordered_json* LookUp(const nlohmann::ordered_json& root, const std::string& path) {
+    const nlohmann::ordered_json* cur = &root;
+    std::size_t i = 0;
+    while (i < path.size()) {
+        std::string key;
+        if (path[i] == '[') {
+            std::size_t close = path.find(']', i);
+            if (close == std::string::npos) return nullptr;
+            key = path.substr(i + 1, close - i - 1);
+            i = close + 1;
+        } else {
+            std::size_t end = path.find_first_of(".[", i);
+            key = path.substr(i, end == std::string::npos ? std::string::npos : end - i);
+            i = end == std::string::npos ? path.size() : end;
+        }
+        if (i < path.size() && path[i] == '.') ++i;
+        if (cur->is_object()) {
+            auto it = cur->find(key);
+            if (it == cur->end()) return nullptr;
+            cur = &*it;
+        } else if (cur->is_array()) {
+            char* endp = nullptr;
+            long idx = std::strtol(key.c_str(), &endp, 10);
+            if (key.empty() || *endp != 0 || idx < 0 || static_cast<std::size_t>(idx) >= cur->size()) return nullptr;
+            cur = &(*cur)[static_cast<std::size_t>(idx)];
+        } else {
+            return nullptr;
+        }
+    }
+    return cur;
+}
+
+}  // namespace app

@@ -1,0 +1,8 @@
+// One builder per scene; content.cpp registers them by name.
+#pragma once
+#include "host/runtime.hpp"
+
+namespace content::scenes {
+void BuildDemo(host::Runtime& rt);
+void BuildDemo2(host::Runtime& rt);
+}  // namespace content::scenes

@@ -1,0 +1,174 @@
+// Preference store: strict line parser, corrupt-file quarantine and throttled atomic writes.
+#include "host/platform/prefs.hpp"
+
+#include "host/platform/clock.hpp"
+#include "host/platform/file.hpp"
+#include "host/platform/log.hpp"
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+
+namespace host::platform {
+namespace {
+
+constexpr std::string_view kHeader = "# Quorvanta preferences: one key=value a line\n";
+
+// Parses the whole file; nullopt with `why` set if any line is malformed.
+std::optional<std::map<std::string, int32_t, std::less<>>> Parse(std::string_view text, std::string& why) {
+    std::map<std::string, int32_t, std::less<>> values;
+    std::size_t lineNo = 0;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        ++lineNo;
+        std::size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) {
+            why = "line " + std::to_string(lineNo) + " is cut off (no line end)";
+            return std::nullopt;
+        }
+        std::string_view line = text.substr(pos, end - pos);
+        pos = end + 1;
+        if (line.empty() || line.front() == '#') continue;
+        std::size_t eq = line.find('=');
+        if (eq == std::string_view::npos) {
+            why = "line " + std::to_string(lineNo) + " has no '='";
+            return std::nullopt;
+        }
+        std::string_view key = line.substr(0, eq);
+        std::string_view value = line.substr(eq + 1);
+        if (!PrefStore::IsValidKey(key)) {
+            why = "line " + std::to_string(lineNo) + " has a bad key";
+            return std::nullopt;
+        }
+        int32_t v = 0;
+        auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
+        if (value.empty() || ec != std::errc{} || ptr != value.data() + value.size()) {
+            why = "line " + std::to_string(lineNo) + " has a bad value (want a 32-bit integer)";
+            return std::nullopt;
+        }
+        if (!values.emplace(std::string(key), v).second) {
+            why = "line " + std::to_string(lineNo) + " repeats the key " + std::string(key);
+            return std::nullopt;
+        }
+    }
+    return values;
+}
+
+// path + ".corrupt-YYYYMMDDTHHMMSSZ", with "-2", "-3", ... if that name is taken.
+std::string CorruptName(const std::string& path) {
+    std::string stamp = FormatIsoUtc(GetClock().UtcNowSeconds());
+    std::erase(stamp, '-');
+    std::erase(stamp, ':');
+    std::string base = path + ".corrupt-" + stamp;
+    std::string name = base;
+    for (int n = 2; FileExists(name) && n < 1000; ++n) name = base + "-" + std::to_string(n);
+    return name;
+}
+
+}  // namespace
+
+bool PrefStore::IsValidKey(std::string_view key) {
+    return !key.empty() && key.front() != '#' && key.find_first_of("=\n\r") == std::string_view::npos;
+}
+
+bool PrefStore::Open(std::string path) {
+    if (dirty_) Flush();
+    path_ = std::move(path);
+    values_.clear();
+    dirty_ = false;
+    lastWriteFailed_ = false;
+    everWritten_ = false;
+    RemoveStaleTemporaries(path_);
+
+    ReadResult r = ReadFile(path_);
+    if (r.status == ReadResult::Status::Missing) return true;
+    if (r.status == ReadResult::Status::Unreadable) {
+        LogError("preferences " + path_ + ": cannot read (" + r.error + "), starting empty");
+        return false;
+    }
+    std::string why;
+    std::string_view text(reinterpret_cast<const char*>(r.bytes.data()), r.bytes.size());
+    if (auto parsed = Parse(text, why)) {
+        values_ = std::move(*parsed);
+        return true;
+    }
+    std::string aside = CorruptName(path_);
+    if (std::rename(path_.c_str(), aside.c_str()) == 0) {
+        LogError("preferences " + path_ + " is broken (" + why + "); kept as " + aside + ", starting empty");
+    } else {
+        LogError("preferences " + path_ + " is broken (" + why + ") and could not be kept aside (" +
+                 std::strerror(errno) + "); starting empty");
+    }
+    return false;
+}
+
+int32_t PrefStore::GetInt(std::string_view key) const {
+    auto it = values_.find(key);
+    return it == values_.end() ? 0 : it->second;
+}
+
+bool PrefStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+void PrefStore::SetInt(std::string_view key, int32_t value) {
+    if (!IsValidKey(key)) {
+        LogError("preferences: refused key \"" + std::string(key) + "\" (empty, starts with '#' or has '=' or a line break)");
+        return;
+    }
+    auto it = values_.find(key);
+    if (it == values_.end()) {
+        values_.emplace(std::string(key), value);
+    } else if (it->second == value) {
+        return;
+    } else {
+        it->second = value;
+    }
+    dirty_ = true;
+}
+
+void PrefStore::Tick(double nowSeconds) {
+    lastTickTime_ = nowSeconds;
+    if (!dirty_ || path_.empty()) return;
+    if (everWritten_ && nowSeconds >= lastWriteTime_ && nowSeconds - lastWriteTime_ < 1.0) return;
+    lastWriteTime_ = nowSeconds;
+    everWritten_ = true;  // a failed try also waits a second before the next one
+    Write();
+}
+
+bool PrefStore::Flush() {
+    if (!dirty_) return true;
+    if (path_.empty()) return false;
+    lastWriteTime_ = lastTickTime_;
+    everWritten_ = true;
+    return Write();
+}
+
+bool PrefStore::Write() {
+    std::string text(kHeader);
+    for (const auto& [key, value] : values_) {
+        text += key;
+        text += '=';
+        text += std::to_string(value);
+        text += '\n';
+    }
+    std::string error;
+    auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    if (!WriteFileAtomic(path_, bytes, &error)) {
+        // One line per run of failures, not one a second.
+        if (!lastWriteFailed_) LogError("preferences " + path_ + ": cannot write (" + error + ")");
+        lastWriteFailed_ = true;
+        return false;
+    }
+    if (lastWriteFailed_) Log("preferences " + path_ + ": written again");
+    lastWriteFailed_ = false;
+    dirty_ = false;
+    return true;
+}
+
+PrefStore& Prefs() {
+    static PrefStore store;
+    return store;
+}
+
+}  // namespace host::platform

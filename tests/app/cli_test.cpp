@@ -1,0 +1,71 @@
+// The game's command line and the automation driver, run as a separate process like a user or CI would.
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Result {
+    int code = -1;
+    std::string out;  // stdout and stderr together
+};
+
+Result RunGame(const std::string& args, const std::string& script = "") {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("qv_cli_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::string cmd = std::string(QV_GAME) + " " + args;
+    if (!script.empty()) {
+        std::ofstream(dir / "s.qvs") << script;
+        cmd += " --headless --data-dir " + (dir / "data").string() + " --script " + (dir / "s.qvs").string();
+    }
+    cmd += " 2>&1";
+    Result r;
+    FILE* p = ::popen(cmd.c_str(), "r");
+    char buf[4096];
+    while (p && std::fgets(buf, sizeof buf, p)) r.out += buf;
+    int status = p ? ::pclose(p) : -1;
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+}  // namespace
+
+TEST(GameCommandLine, OptionErrorsAreOneLineAndExitTwo) {
+    struct Case { std::string args; std::string says; };
+    for (const Case& c : {Case{"--bogus", "--bogus"}, Case{"--headless --script /no/such/file", "cannot open script"},
+                          Case{"--headless", "--script"}, Case{"--fps nope --script -", "fps"}}) {
+        Result r = RunGame(c.args + " </dev/null");
+        EXPECT_EQ(r.code, 2) << c.args;
+        EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
+        EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+    }
+    Result help = RunGame("--help");
+    EXPECT_EQ(help.code, 0);
+    for (const char* opt : {"--headless", "--data-dir", "--seed", "--fps", "--clock", "--script", "--autoplay"})
+        EXPECT_NE(help.out.find(opt), std::string::npos) << opt;
+}
+
+TEST(AutomationDriver, FailedExpectAndBadLinesNameTheirLine) {
+    Result ok = RunGame("", "# comment\nwait 0.5\nexpect t >= 0.5\nsnapshot first\n");
+    EXPECT_EQ(ok.code, 0) << ok.out;
+    EXPECT_NE(ok.out.find("\"label\":\"first\""), std::string::npos) << ok.out;
+
+    Result bad = RunGame("", "wait 0.1\n\nexpect scene == \"nowhere\"\nwait 1\n");
+    EXPECT_EQ(bad.code, 1);
+    EXPECT_NE(bad.out.find(":3: expect failed"), std::string::npos) << bad.out;
+
+    Result unknown = RunGame("", "frames 2\njump around\n");
+    EXPECT_EQ(unknown.code, 1);
+    EXPECT_NE(unknown.out.find(":2: unknown command"), std::string::npos) << unknown.out;
+
+    Result until = RunGame("", "until t > 100 0.5\n");
+    EXPECT_EQ(until.code, 1);
+    EXPECT_NE(until.out.find("not within"), std::string::npos) << until.out;
+}
