@@ -1,0 +1,18 @@
+// The game's sound content, synthesized at start-up: the thirteen effect clips and the two looping tunes.
+// The scene host registers these with its audio backend; effects are normalised to about -3 dBFS peak (soft
+// ones lower) and the tunes to -6 dBFS, so effects sit above music played at a lower voice volume.
+#pragma once
+#include <vector>
+
+#include "host/audio/clip.hpp"
+
+namespace content {
+
+// jump, coin, lose, lose2, restart, buttondown, buttonup, opening, unlock, coinmany, cashin, ground, clawpick.
+std::vector<host::audio::Clip> MakeEffectClips();
+// "bgmMain": the light, cheerful loop for the run and the menus.
+host::audio::Clip MakeMainTune();
+// "bgmClaw": the bouncier loop for the prize room, in the same key.
+host::audio::Clip MakeClawTune();
+
+}  // namespace content
