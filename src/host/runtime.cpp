@@ -140,6 +140,11 @@ Runtime::Runtime() : previous_(g_current) {
 }
 
 Runtime::~Runtime() {
+    Shutdown();
+    if (g_current == this) g_current = previous_;
+}
+
+void Runtime::Shutdown() {
     inTeardown_ = true;
     std::vector<GameObject*> roots = roots_;
     for (GameObject* r : roots) {
@@ -151,7 +156,10 @@ Runtime::~Runtime() {
     routines_.clear();
     graveyard_.clear();
     objects_.clear();
-    if (g_current == this) g_current = previous_;
+    behaviours_.clear();
+    pendingStart_.clear();
+    destroyQueue_.clear();
+    timedDestroys_.clear();
 }
 
 Runtime* Runtime::Current() { return g_current; }

@@ -96,6 +96,9 @@ public:
     void SetPaused(bool paused);
     bool paused() const { return paused_; }
     void Quit();  // OnApplicationQuit to every behaviour (once)
+    // Removes every object (their components detach while the systems are still there). The destructor does
+    // it too; call it first when systems outlive their use of the runtime.
+    void Shutdown();
     bool quitSent() const { return quitSent_; }
 
     void AddSystem(System* system) { systems_.push_back(system); }
