@@ -4,6 +4,11 @@
 #include <cstdio>
 
 #include "content/content.hpp"
+#include "host/audio/audio_source.hpp"
+#include "host/particles.hpp"
+#include "host/physics/physics_system.hpp"
+#include "host/render/renderer.hpp"
+#include "host/view/scene_view.hpp"
 #include "host/log.hpp"
 #include "host/platform/clock.hpp"
 #include "host/platform/log.hpp"
@@ -15,10 +20,16 @@
 
 namespace app {
 
-// Host systems owned by the app; each registers itself with the runtime.
+// Host systems owned by the app; each registers itself with the runtime. Headless runs use the same systems
+// (the audio one silent and recording), so the game plays the same with or without a window.
 class Systems {
 public:
-    explicit Systems(host::Runtime&) {}
+    Systems(host::Runtime& rt, bool headless) : physics(rt), particles(rt), audio(rt, !headless) {}
+    host::PhysicsSystem physics;
+    host::ParticleSystem particles;
+    host::AudioSystem audio;
+    std::unique_ptr<host::render::Renderer> renderer;
+    std::unique_ptr<host::SceneView> view;
 };
 
 bool InitPlatform(const AppOptions& options, std::string* error) {
@@ -47,6 +58,7 @@ GameApp::GameApp(const AppOptions& options) : options_(options) {}
 
 GameApp::~GameApp() {
     Quit();
+    if (runtime_) runtime_->Shutdown();  // components detach while their systems still exist
     systems_.reset();
     input_.reset();
     runtime_.reset();
@@ -57,7 +69,7 @@ bool GameApp::Start() {
     pf::Prefs().Open(pf::DataPath("prefs.txt"));
     runtime_ = std::make_unique<host::Runtime>();
     input_ = std::make_unique<host::ui::InputSystem>(*runtime_);
-    systems_ = std::make_unique<Systems>(*runtime_);
+    systems_ = std::make_unique<Systems>(*runtime_, options_.headless);
     if (options_.seed)
         host::Random::Seed(*options_.seed);
     else
@@ -84,14 +96,48 @@ void GameApp::Quit() {
     host::platform::Prefs().Flush();
 }
 
-bool GameApp::EnableRendering(bool) { return false; }
-bool GameApp::RenderFrame() { return false; }
-bool GameApp::Present() { return false; }
-bool GameApp::Screenshot(const std::string&) {
-    host::LogErrorLine("screenshot: rendering is not available");
-    return false;
+bool GameApp::EnableRendering(bool offscreen) {
+    if (systems_->renderer) return true;
+    auto r = std::make_unique<host::render::Renderer>();
+    host::render::WindowDesc desc;
+    desc.title = "Quorvanta";
+    desc.hidden = offscreen;
+    desc.vsync = !offscreen;
+    if (!r->Init(desc)) {
+        host::LogErrorLine("rendering: no window or GL context could be made");
+        return false;
+    }
+    systems_->renderer = std::move(r);
+    systems_->view = std::make_unique<host::SceneView>(*systems_->renderer);
+    return true;
 }
-void GameApp::ToggleFullscreen() {}
-host::Vec2 GameApp::WindowToCanvas(host::Vec2 p) const { return p; }
+
+bool GameApp::RenderFrame() {
+    if (!systems_->view) return false;
+    systems_->view->Draw(*runtime_);
+    return true;
+}
+
+bool GameApp::Present() {
+    if (!systems_->renderer) return false;
+    systems_->renderer->Present();
+    return true;
+}
+
+bool GameApp::Screenshot(const std::string& path) {
+    if (!RenderFrame()) {
+        host::LogErrorLine("screenshot: rendering is not available");
+        return false;
+    }
+    return systems_->renderer->Screenshot(path);
+}
+
+void GameApp::ToggleFullscreen() {
+    if (systems_->renderer) systems_->renderer->ToggleFullscreen();
+}
+
+host::Vec2 GameApp::WindowToCanvas(host::Vec2 p) const {
+    return systems_->renderer ? systems_->renderer->WindowToCanvas(p) : p;
+}
 
 }  // namespace app

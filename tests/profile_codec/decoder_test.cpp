@@ -49,12 +49,12 @@ TEST(SaveDecoder, AcceptsOtherConformantLayouts) {
     const GameData want = FixtureDefault();
     struct Case {
         const char* what;
-        StreamSpec spec;
+        StreamLayout layout;
         GameData expect;
     };
     std::vector<Case> cases;
 
-    StreamSpec reversed = GameSpec(want);
+    StreamLayout reversed = GameLayout(want);
     std::reverse(reversed.members.begin(), reversed.members.end());
     reversed.members.insert(reversed.members.begin() + 3,
                             Member{"skinColour", BinaryType::String, PrimitiveType::None,
@@ -62,7 +62,7 @@ TEST(SaveDecoder, AcceptsOtherConformantLayouts) {
     cases.push_back({"members reordered, extra member", reversed, want});
 
     // No member types: every value carries its own record.
-    StreamSpec untyped = GameSpec(want);
+    StreamLayout untyped = GameLayout(want);
     untyped.typed = false;
     for (auto& m : untyped.members) {
         if (m.type != BinaryType::Primitive) continue;
@@ -76,7 +76,7 @@ TEST(SaveDecoder, AcceptsOtherConformantLayouts) {
     cases.push_back({"class without member types", untyped, want});
 
     // Arrays written inline as the member values instead of by reference, flags as a BinaryArray.
-    StreamSpec inlined = GameSpec(want);
+    StreamLayout inlined = GameLayout(want);
     inlined.members[2].value = [&want](ByteWriter& w) {
         w.Record(RecordType::BinaryArray).I32(3).U8(0).I32(1).I32(22).Type(BinaryType::Primitive);
         w.Type(PrimitiveType::Boolean);
@@ -86,7 +86,7 @@ TEST(SaveDecoder, AcceptsOtherConformantLayouts) {
     inlined.after = nullptr;
     cases.push_back({"arrays inline", inlined, want});
 
-    StreamSpec longer = GameSpec(want);
+    StreamLayout longer = GameLayout(want);
     longer.after = [&want](ByteWriter& w) {
         auto flags = Flags(want);
         flags.insert(flags.end(), {true, true, true});
@@ -97,15 +97,15 @@ TEST(SaveDecoder, AcceptsOtherConformantLayouts) {
 
     GameData zero = want;
     zero.PendingUnlockNo = 0;
-    StreamSpec zeroSpec = GameSpec(zero);  // still refers to the [5, 17] array
+    StreamLayout zeroSpec = GameLayout(zero);  // still refers to the [5, 17] array
     GameData zeroWant = zero;
     zeroWant.PendingUnlock.reset();
     cases.push_back({"count 0 with an array", zeroSpec, zeroWant});
 
-    StreamSpec early = GameSpec(want);  // arrays before the root: backward references
+    StreamLayout early = GameLayout(want);  // arrays before the root: backward references
     early.after = nullptr;
     for (const auto& c : cases) {
-        auto r = DecodeGameData(BuildStream(c.spec));
+        auto r = DecodeGameData(BuildStream(c.layout));
         ASSERT_EQ(r.status, DecodeStatus::Ok) << c.what << ": " << r.error;
         EXPECT_EQ(*r.data, c.expect) << c.what;
     }
@@ -128,47 +128,47 @@ TEST(SaveDecoder, RecordsTheGameCannotUseAreInvalid) {
     const GameData base = FixtureDefault();
     struct Case {
         const char* what;
-        std::function<void(StreamSpec&)> edit;
+        std::function<void(StreamLayout&)> edit;
     } cases[] = {
-        {"21 flags", [&](StreamSpec& s) { s.after = [&](ByteWriter& w) { auto f = Flags(base); f.pop_back();
+        {"21 flags", [&](StreamLayout& s) { s.after = [&](ByteWriter& w) { auto f = Flags(base); f.pop_back();
                                                                           BoolArray(w, 3, f); IntArray(w, 4, {5, 17}); }; }},
-        {"negative count", [](StreamSpec& s) { s.members[10] = IntMember("PendingUnlockNo", -1); }},
-        {"count with null array", [](StreamSpec& s) { s.members[11] = NullMember("PendingUnlock", PrimitiveType::Int32); }},
-        {"count beyond array", [](StreamSpec& s) { s.members[10] = IntMember("PendingUnlockNo", 3); }},
-        {"selected 22", [](StreamSpec& s) { s.members[3] = IntMember("characterSelected", 22); }},
-        {"selected -1", [](StreamSpec& s) { s.members[3] = IntMember("characterSelected", -1); }},
-        {"pending entry 22", [&](StreamSpec& s) { s.after = [&](ByteWriter& w) { BoolArray(w, 3, Flags(base));
+        {"negative count", [](StreamLayout& s) { s.members[10] = IntMember("PendingUnlockNo", -1); }},
+        {"count with null array", [](StreamLayout& s) { s.members[11] = NullMember("PendingUnlock", PrimitiveType::Int32); }},
+        {"count beyond array", [](StreamLayout& s) { s.members[10] = IntMember("PendingUnlockNo", 3); }},
+        {"selected 22", [](StreamLayout& s) { s.members[3] = IntMember("characterSelected", 22); }},
+        {"selected -1", [](StreamLayout& s) { s.members[3] = IntMember("characterSelected", -1); }},
+        {"pending entry 22", [&](StreamLayout& s) { s.after = [&](ByteWriter& w) { BoolArray(w, 3, Flags(base));
                                                                                  IntArray(w, 4, {5, 22}); }; }},
-        {"pending entry -1", [&](StreamSpec& s) { s.after = [&](ByteWriter& w) { BoolArray(w, 3, Flags(base));
+        {"pending entry -1", [&](StreamLayout& s) { s.after = [&](ByteWriter& w) { BoolArray(w, 3, Flags(base));
                                                                                  IntArray(w, 4, {-1, 5}); }; }},
-        {"member missing", [](StreamSpec& s) { s.members.erase(s.members.begin() + 9); }},
-        {"member twice", [](StreamSpec& s) { s.members.push_back(IntMember("coinNo", 5)); }},
-        {"coins as Int64", [](StreamSpec& s) {
+        {"member missing", [](StreamLayout& s) { s.members.erase(s.members.begin() + 9); }},
+        {"member twice", [](StreamLayout& s) { s.members.push_back(IntMember("coinNo", 5)); }},
+        {"coins as Int64", [](StreamLayout& s) {
              s.members[0] = {"coinNo", BinaryType::Primitive, PrimitiveType::Int64, [](ByteWriter& w) { w.U64(7); }}; }},
-        {"flag as Byte", [](StreamSpec& s) {
+        {"flag as Byte", [](StreamLayout& s) {
              s.members[4] = {"isFbGet", BinaryType::Primitive, PrimitiveType::Byte, [](ByteWriter& w) { w.U8(1); }}; }},
-        {"flags as Int32 array", [&](StreamSpec& s) { s.after = [&](ByteWriter& w) {
+        {"flags as Int32 array", [&](StreamLayout& s) { s.after = [&](ByteWriter& w) {
              IntArray(w, 3, std::vector<std::int32_t>(22, 1)); IntArray(w, 4, {5, 17}); }; }},
-        {"flags null", [](StreamSpec& s) { s.members[2] = NullMember("characterUnlocked", PrimitiveType::Boolean); }},
-        {"pending is a string", [&](StreamSpec& s) { s.after = [&](ByteWriter& w) {
+        {"flags null", [](StreamLayout& s) { s.members[2] = NullMember("characterUnlocked", PrimitiveType::Boolean); }},
+        {"pending is a string", [&](StreamLayout& s) { s.after = [&](ByteWriter& w) {
              BoolArray(w, 3, Flags(base)); w.Record(RecordType::BinaryObjectString).I32(4).String("5,17"); }; }},
-        {"flags array with lower bound 1", [&](StreamSpec& s) { s.after = [&](ByteWriter& w) {
+        {"flags array with lower bound 1", [&](StreamLayout& s) { s.after = [&](ByteWriter& w) {
              w.Record(RecordType::BinaryArray).I32(3).U8(3).I32(1).I32(22).I32(1).Type(BinaryType::Primitive);
              w.Type(PrimitiveType::Boolean);
              for (bool b : base.characterUnlocked) w.Bool(b);
              IntArray(w, 4, {5, 17}); }; }},
     };
     for (const auto& c : cases) {
-        StreamSpec spec = GameSpec(base);
-        c.edit(spec);
-        auto r = DecodeGameData(BuildStream(spec));
+        StreamLayout layout = GameLayout(base);
+        c.edit(layout);
+        auto r = DecodeGameData(BuildStream(layout));
         EXPECT_EQ(r.status, DecodeStatus::Invalid) << c.what << ": " << r.error;
         EXPECT_FALSE(r.data.has_value()) << c.what;
     }
 }
 
 TEST(SaveDecoder, RootsThatAreNotTheProfile) {
-    StreamSpec other = GameSpec(FixtureDefault());
+    StreamLayout other = GameLayout(FixtureDefault());
     other.className = "Quorvanta.GameData";
     EXPECT_EQ(DecodeGameData(BuildStream(other)).status, DecodeStatus::NotGameData);
     other.className = "gamedata";
@@ -193,7 +193,7 @@ TEST(SaveDecoder, HostileStreamsAreMalformed) {
         return b;
     };
     auto gameWithArrays = [&](std::function<void(ByteWriter&)> arrays) {
-        StreamSpec s = GameSpec(base);
+        StreamLayout s = GameLayout(base);
         s.after = std::move(arrays);
         return BuildStream(s);
     };

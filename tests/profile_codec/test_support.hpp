@@ -137,7 +137,7 @@ inline std::function<void(ByteWriter&)> GameArrays(const game::GameData& d) {
     };
 }
 
-struct StreamSpec {
+struct StreamLayout {
     std::string className = "GameData";
     bool typed = true;  // ClassWithMembersAndTypes, else ClassWithMembers (values then carry their own records)
     std::vector<Member> members;
@@ -145,7 +145,7 @@ struct StreamSpec {
 };
 
 // header, library 2, root class 1, member values, `after`, message end.
-inline Bytes BuildStream(const StreamSpec& s) {
+inline Bytes BuildStream(const StreamLayout& s) {
     ByteWriter w;
     w.Header(1).Library(2, kFixtureLibrary);
     w.Record(s.typed ? RecordType::ClassWithMembersAndTypes : RecordType::ClassWithMembers);
@@ -164,7 +164,7 @@ inline Bytes BuildStream(const StreamSpec& s) {
     return w.Take();
 }
 
-inline StreamSpec GameSpec(const game::GameData& d) { return {"GameData", true, GameMembers(d), GameArrays(d)}; }
+inline StreamLayout GameLayout(const game::GameData& d) { return {"GameData", true, GameMembers(d), GameArrays(d)}; }
 
 inline Bytes Concat(std::initializer_list<Bytes> parts) {
     Bytes out;
