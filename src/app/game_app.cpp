@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "content/content.hpp"
+#include "host/anim/system.hpp"
 #include "host/audio/audio_source.hpp"
 #include "host/particles.hpp"
 #include "host/physics/physics_system.hpp"
@@ -24,8 +25,9 @@ namespace app {
 // (the audio one silent and recording), so the game plays the same with or without a window.
 class Systems {
 public:
-    Systems(host::Runtime& rt, bool headless) : physics(rt), particles(rt), audio(rt, !headless) {}
+    Systems(host::Runtime& rt, bool headless) : physics(rt), animators(rt), particles(rt), audio(rt, !headless) {}
     host::PhysicsSystem physics;
+    host::anim::AnimatorSystem animators;
     host::ParticleSystem particles;
     host::AudioSystem audio;
     std::unique_ptr<host::render::Renderer> renderer;

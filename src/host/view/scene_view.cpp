@@ -107,7 +107,7 @@ void SceneView::Build(Runtime& rt, render::FrameDesc& frame) {
     frame.items.clear();
     frame.particles.clear();
     frame.ui.clear();
-    Collector col{this, frame};
+    Collector col{this, frame, nullptr, nullptr, nullptr, {}};
     col.meshFor = [this](const std::shared_ptr<const render::MeshData>& m) { return MeshFor(m); };
     for (const GameObject* r : rt.roots()) col.Walk(r, Mat4(1));
 

@@ -1,0 +1,115 @@
+// Plain description of one frame for the renderer: camera, light, fog, meshes to draw, particles and UI.
+// The scene bridge fills this from scene components each frame; the renderer knows nothing of the object model.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace host::render {
+
+// Handles to GPU resources owned by the Renderer. id 0 is "none".
+struct MeshHandle {
+    std::uint32_t id = 0;
+    explicit operator bool() const { return id != 0; }
+    friend bool operator==(MeshHandle, MeshHandle) = default;
+};
+struct TextureHandle {
+    std::uint32_t id = 0;
+    explicit operator bool() const { return id != 0; }
+    friend bool operator==(TextureHandle, TextureHandle) = default;
+};
+
+// How a mesh is shaded. Items with the same mesh and the same flags are drawn in one instanced call; the
+// colour is per instance (multiplied with the vertex colours).
+struct Material {
+    glm::vec4 color{1.0f};
+    bool unlit = false;        // plain colour, no light
+    bool emissive = false;     // lit colour plus a glow; the shadow side does not go dark
+    bool transparent = false;  // alpha blended, drawn after the opaque items, back to front
+};
+
+struct DrawItem {
+    MeshHandle mesh{};
+    Material material{};
+    glm::mat4 model{1.0f};
+};
+
+// A soft round camera-facing sprite; size is its world-space diameter.
+struct ParticleInstance {
+    glm::vec3 position{0.0f};
+    float size = 0.1f;
+    glm::vec4 color{1.0f};
+};
+
+// World is left-handed: x right, y up, z forward. The camera looks along its local +z, up is local +y.
+struct CameraDesc {
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    float fovYDegrees = 40.0f;
+    float nearZ = 0.3f;
+    float farZ = 400.0f;
+    glm::vec4 background{0.55f, 0.78f, 0.95f, 1.0f};  // clear colour, also the fog colour
+};
+
+// One directional light plus ambient. `direction` is where the light travels (default: from the upper left,
+// slightly from behind the camera).
+struct LightDesc {
+    glm::vec3 direction{0.45f, -0.8f, 0.4f};
+    glm::vec3 color{0.62f, 0.6f, 0.56f};
+    glm::vec3 ambient{0.48f, 0.5f, 0.56f};
+    float rim = 0.12f;  // soft light on silhouettes so dark sides still read against the background; 0 = off
+};
+
+// Linear fog by distance from the camera, blending into the camera background colour.
+struct FogDesc {
+    bool enabled = false;
+    float start = 40.0f;
+    float end = 160.0f;
+};
+
+enum class HAlign { Left, Center, Right };
+enum class VAlign { Top, Middle, Bottom };
+
+// A UI element on the portrait logical canvas (540x960, origin top-left, y down, logical pixels).
+struct UIItem {
+    enum class Kind { Rect, RoundedRect, Image, Text };
+    Kind kind = Kind::Rect;
+    glm::vec4 rect{0.0f, 0.0f, 100.0f, 40.0f};  // x, y, w, h
+    glm::vec4 color{1.0f};                       // fill, image tint or text colour
+    float cornerRadius = 0.0f;                   // RoundedRect and Image
+    float shadow = 0.0f;                         // soft drop shadow size in logical px (0 = none); also for text
+    TextureHandle texture{};                     // Image
+    glm::vec4 uv{0.0f, 0.0f, 1.0f, 1.0f};        // Image: u0, v0, u1, v1 (v down)
+    std::string text{};                          // Text: UTF-8, '\n' breaks lines
+    float fontSize = 32.0f;                      // logical px
+    HAlign halign = HAlign::Center;
+    VAlign valign = VAlign::Middle;
+    bool outline = false;                        // dark outline around text so it reads on any background
+    glm::vec4 outlineColor{0.13f, 0.11f, 0.22f, 0.92f};
+    float rotationDegrees = 0.0f;                // about the rect centre, clockwise on screen
+};
+
+struct FrameDesc {
+    CameraDesc camera{};
+    LightDesc light{};
+    FogDesc fog{};
+    std::vector<DrawItem> items{};
+    std::vector<ParticleInstance> particles{};
+    std::vector<UIItem> ui{};
+};
+
+// What the last Draw did, for tests, benchmarks and the debug overlay.
+struct FrameStats {
+    int items = 0;           // draw items accepted (valid mesh)
+    int skippedItems = 0;    // draw items with an unknown mesh handle
+    int culledItems = 0;     // accepted but outside the view or wholly beyond the fog
+    int meshDrawCalls = 0;   // instanced draw calls for meshes
+    int particleDrawCalls = 0;
+    int uiDrawCalls = 0;
+    int uiQuads = 0;
+};
+
+}  // namespace host::render

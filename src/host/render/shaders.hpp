@@ -1,0 +1,177 @@
+// GLSL 330 sources for the three passes: lit meshes (instanced), particles (instanced billboards), UI quads.
+#pragma once
+
+namespace host::render::shaders {
+
+// Per vertex: position, colour. Per instance: model matrix, colour. Normals are not needed: the fragment
+// shader takes each face's normal from the screen-space derivatives of the world position, which is exactly
+// flat shading and lets meshes share vertices between faces (far fewer vertices to shade).
+inline constexpr const char* kMeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec4 iColor;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+out vec4 vColor;
+void main() {
+    vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vColor = aColor * iColor;
+    gl_Position = uViewProj * world;
+}
+)";
+
+// uMode: 0 lit, 1 unlit, 2 emissive. uFog: enabled, start, end.
+inline constexpr const char* kMeshFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec4 vColor;
+uniform int uMode;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform float uRim;
+uniform vec3 uCameraPos;
+uniform vec3 uFogColor;
+uniform vec3 uFog;
+out vec4 oColor;
+void main() {
+    vec3 toCamera = uCameraPos - vWorld;
+    float dist = length(toCamera);
+    vec3 color = vColor.rgb;
+    if (uMode != 1) {
+        // Face normal; window y is up and the world left-handed, so cross(dx, dy) points into the screen.
+        vec3 n = -normalize(cross(dFdx(vWorld), dFdy(vWorld)));
+        float ndl = max(dot(n, -uLightDir), 0.0);
+        // Ambient a little brighter on faces turned to the sky, so shadow sides stay soft, not grey.
+        vec3 ambient = uAmbient * (0.88 + 0.24 * (0.5 + 0.5 * n.y));
+        float facing = max(dot(n, toCamera / max(dist, 1e-4)), 0.0);
+        float edge = 1.0 - facing;
+        vec3 rim = uRim * edge * edge * edge * (uAmbient + uLightColor) * 0.6;
+        if (uMode == 2) {
+            // Glows at full colour on every side, a touch brighter where the light hits.
+            color = color * (0.92 + 0.22 * ndl) + rim;
+        } else {
+            color = color * (ambient + uLightColor * ndl) + rim;
+        }
+    }
+    if (uFog.x > 0.5) {
+        float f = clamp((dist - uFog.y) / max(uFog.z - uFog.y, 1e-3), 0.0, 1.0);
+        color = mix(color, uFogColor, f);
+    }
+    oColor = vec4(min(color, vec3(1.0)), vColor.a);
+}
+)";
+
+inline constexpr const char* kParticleVertex = R"(#version 330 core
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 iPositionSize;
+layout(location = 2) in vec4 iColor;
+uniform mat4 uViewProj;
+uniform vec3 uRight;
+uniform vec3 uUp;
+out vec2 vCorner;
+out vec4 vColor;
+out vec3 vWorld;
+void main() {
+    vec3 world = iPositionSize.xyz + (uRight * aCorner.x + uUp * aCorner.y) * iPositionSize.w;
+    vCorner = aCorner * 2.0;
+    vColor = iColor;
+    vWorld = world;
+    gl_Position = uViewProj * vec4(world, 1.0);
+}
+)";
+
+inline constexpr const char* kParticleFragment = R"(#version 330 core
+in vec2 vCorner;
+in vec4 vColor;
+in vec3 vWorld;
+uniform vec3 uCameraPos;
+uniform vec3 uFogColor;
+uniform vec3 uFog;
+out vec4 oColor;
+void main() {
+    float r = length(vCorner);
+    float alpha = vColor.a * (1.0 - smoothstep(0.7, 1.0, r));
+    if (alpha < 0.004) discard;
+    vec3 color = mix(vColor.rgb, vec3(1.0), 0.3 * (1.0 - r * r));
+    if (uFog.x > 0.5) {
+        float f = clamp((length(uCameraPos - vWorld) - uFog.y) / max(uFog.z - uFog.y, 1e-3), 0.0, 1.0);
+        color = mix(color, uFogColor, f);
+    }
+    oColor = vec4(color, alpha);
+}
+)";
+
+// aParams: corner radius, shadow softness, mode (0 shape, 1 image, 2 glyph, 3 soft shadow).
+inline constexpr const char* kUiVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aLocal;
+layout(location = 2) in vec2 aHalf;
+layout(location = 3) in vec2 aUv;
+layout(location = 4) in vec4 aColor;
+layout(location = 5) in vec4 aParams;
+uniform mat4 uProjection;
+out vec2 vLocal;
+out vec2 vHalf;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vParams;
+void main() {
+    vLocal = aLocal;
+    vHalf = aHalf;
+    vUv = aUv;
+    vColor = aColor;
+    vParams = aParams;
+    gl_Position = uProjection * vec4(aPosition, 0.0, 1.0);
+}
+)";
+
+// Three UI fragment programs, so each quad only pays for what it uses (llvmpipe runs both sides of a branch).
+#define QV_UI_FRAGMENT_HEADER \
+    "#version 330 core\n" \
+    "in vec2 vLocal;\n in vec2 vHalf;\n in vec2 vUv;\n in vec4 vColor;\n in vec4 vParams;\n" \
+    "out vec4 oColor;\n" \
+    "float RoundBox(vec2 p, vec2 halfSize, float r) {\n" \
+    "    vec2 q = abs(p) - halfSize + r;\n" \
+    "    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;\n" \
+    "}\n" \
+    "float Coverage() {\n" \
+    "    float d = RoundBox(vLocal, vHalf, clamp(vParams.x, 0.0, min(vHalf.x, vHalf.y)));\n" \
+    "    return clamp(0.5 - d / max(fwidth(d), 1e-4), 0.0, 1.0);\n" \
+    "}\n"
+
+// Rounded rects (mode 0) and their soft shadows (mode 3).
+inline constexpr const char* kUiShapeFragment = QV_UI_FRAGMENT_HEADER R"(
+void main() {
+    if (vParams.z > 2.5) {
+        float d = RoundBox(vLocal, vHalf, clamp(vParams.x, 0.0, min(vHalf.x, vHalf.y)));
+        float s = max(vParams.y, 0.5);
+        float a = 1.0 - smoothstep(-s, s, d);
+        oColor = vec4(vColor.rgb, vColor.a * a * a);
+    } else {
+        oColor = vec4(vColor.rgb, vColor.a * Coverage());
+    }
+}
+)";
+
+inline constexpr const char* kUiImageFragment = QV_UI_FRAGMENT_HEADER R"(
+uniform sampler2D uImage;
+void main() {
+    vec4 c = vColor * texture(uImage, vUv);
+    oColor = vec4(c.rgb, c.a * Coverage());
+}
+)";
+
+inline constexpr const char* kUiGlyphFragment = QV_UI_FRAGMENT_HEADER R"(
+uniform sampler2D uGlyphs;
+void main() {
+    oColor = vec4(vColor.rgb, vColor.a * texture(uGlyphs, vUv).r);
+}
+)";
+#undef QV_UI_FRAGMENT_HEADER
+
+}  // namespace host::render::shaders

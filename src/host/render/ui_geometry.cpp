@@ -1,0 +1,206 @@
+// UI quads (see ui_geometry.hpp).
+#include "host/render/ui_geometry.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace host::render {
+namespace {
+
+constexpr glm::vec4 kShadowColor{0.05f, 0.04f, 0.14f, 0.3f};
+
+struct Quad {
+    glm::vec2 position[4];
+    glm::vec2 local[4];
+    glm::vec2 uv[4];
+    glm::vec2 half{0.0f};
+    glm::vec4 color{1.0f};
+    glm::vec4 params{0.0f};
+};
+
+void Emit(UiGeometry& out, const Quad& q, UiMode mode, TextureHandle texture = {}) {
+    const UiProgram program = mode == UiMode::Image   ? UiProgram::Image
+                              : mode == UiMode::Glyph ? UiProgram::Glyph
+                                                      : UiProgram::Shape;
+    if (out.batches.empty() || out.batches.back().program != program || out.batches.back().texture != texture) {
+        out.batches.push_back({program, texture, static_cast<int>(out.vertices.size()), 0});
+    }
+    for (int i : {0, 1, 2, 0, 2, 3}) {
+        out.vertices.push_back({q.position[i], q.local[i], q.half, q.uv[i], q.color, q.params});
+    }
+    out.batches.back().count += 6;
+}
+
+// Rotation about the rect centre; positive is clockwise on the y-down canvas.
+struct Rotation {
+    glm::vec2 centre{0.0f};
+    float c = 1.0f, s = 0.0f;
+    Rotation(glm::vec2 centreIn, float degrees) : centre(centreIn) {
+        if (degrees != 0.0f) {
+            const float r = glm::radians(degrees);
+            c = std::cos(r);
+            s = std::sin(r);
+        }
+    }
+    glm::vec2 operator()(glm::vec2 p) const {
+        const glm::vec2 d = p - centre;
+        return centre + glm::vec2(c * d.x - s * d.y, s * d.x + c * d.y);
+    }
+};
+
+void AddBox(UiGeometry& out, const UIItem& item, const CanvasFit& fit, UiMode mode, glm::vec2 offset,
+            glm::vec4 color, float expand) {
+    const glm::vec2 half = glm::vec2(item.rect.z, item.rect.w) * 0.5f;
+    const glm::vec2 centre = glm::vec2(item.rect.x, item.rect.y) + half;
+    const Rotation rotate(centre, item.rotationDegrees);
+    const float radius = item.kind == UIItem::Kind::Rect ? 0.0f : std::max(item.cornerRadius, 0.0f);
+    const float e = expand + std::max(1.0f, 1.0f / fit.scale);  // room for the anti-aliased edge
+
+    Quad q;
+    q.half = half;
+    q.color = color;
+    q.params = {radius, std::max(item.shadow, 0.0f), static_cast<float>(mode), 0.0f};
+    const glm::vec2 corners[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    for (int i = 0; i < 4; ++i) {
+        q.local[i] = corners[i] * (half + e);
+        q.position[i] = rotate(centre + q.local[i]) + offset;
+        const glm::vec2 t = (q.local[i] + half) / glm::max(2.0f * half, glm::vec2(1e-6f));
+        q.uv[i] = {item.uv.x + t.x * (item.uv.z - item.uv.x), item.uv.y + t.y * (item.uv.w - item.uv.y)};
+    }
+    Emit(out, q, mode, mode == UiMode::Image ? item.texture : TextureHandle{});
+}
+
+struct PlacedGlyph {
+    FontCache::Glyph glyph;
+    glm::vec2 pen;  // framebuffer pixels, on the baseline
+};
+
+void AddText(UiGeometry& out, const UIItem& item, const CanvasFit& fit, FontCache& fonts) {
+    if (!fonts.IsOpen() || item.text.empty() || item.color.a <= 0.0f) return;
+    const int px = FontPixelSize(item.fontSize, fit.scale);
+    const FontCache::Metrics& m = fonts.MetricsFor(px);
+    const std::u32string text = DecodeUtf8(item.text);
+
+    std::vector<std::u32string_view> lines;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = text.find(U'\n', start);
+        lines.emplace_back(std::u32string_view(text).substr(start, end == std::u32string::npos ? end : end - start));
+        if (end == std::u32string::npos) break;
+        start = end + 1;
+    }
+
+    const glm::vec2 origin = fit.ToFramebuffer({item.rect.x, item.rect.y});
+    const glm::vec2 size = glm::vec2(item.rect.z, item.rect.w) * fit.scale;
+    const int n = static_cast<int>(lines.size());
+    float baseline = 0.0f;
+    switch (item.valign) {
+        case VAlign::Top: baseline = static_cast<float>(m.ascent); break;
+        case VAlign::Middle:  // centre capitals and digits, which is what reads as centred in buttons
+            baseline = (size.y - static_cast<float>(m.capHeight + (n - 1) * m.lineSkip)) * 0.5f +
+                       static_cast<float>(m.capHeight);
+            break;
+        case VAlign::Bottom:
+            baseline = size.y - static_cast<float>((n - 1) * m.lineSkip) + static_cast<float>(m.descent);
+            break;
+    }
+
+    const bool snap = item.rotationDegrees == 0.0f;
+    std::vector<PlacedGlyph> placed;
+    for (int i = 0; i < n; ++i) {
+        const float width = static_cast<float>(fonts.MeasureLine(px, lines[i]));
+        float x = 0.0f;
+        if (item.halign == HAlign::Center) x = (size.x - width) * 0.5f;
+        if (item.halign == HAlign::Right) x = size.x - width;
+        glm::vec2 pen = origin + glm::vec2(x, baseline + static_cast<float>(i * m.lineSkip));
+        if (snap) pen = glm::round(pen);  // texels land on pixels: crisp text
+        char32_t previous = 0;
+        for (char32_t cp : lines[i]) {
+            pen.x += static_cast<float>(fonts.Kerning(px, previous, cp));
+            const FontCache::Glyph glyph = fonts.GlyphFor(px, cp);
+            placed.push_back({glyph, pen});
+            pen.x += static_cast<float>(glyph.advance);
+            previous = cp;
+        }
+    }
+
+    const glm::vec2 centre = glm::vec2(item.rect.x, item.rect.y) + glm::vec2(item.rect.z, item.rect.w) * 0.5f;
+    const Rotation rotate(centre, item.rotationDegrees);
+    const float texel = 1.0f / static_cast<float>(FontCache::kAtlasSize);
+    auto layer = [&](bool outline, glm::vec2 offset, glm::vec4 color) {
+        for (const PlacedGlyph& g : placed) {
+            const FontCache::Bitmap& b = outline ? g.glyph.outline : g.glyph.fill;
+            if (b.size.x <= 0 || b.size.y <= 0) continue;
+            Quad q;
+            q.color = color;
+            q.params = {0.0f, 0.0f, static_cast<float>(UiMode::Glyph), 0.0f};
+            const glm::vec2 corners[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+            for (int i = 0; i < 4; ++i) {
+                const glm::vec2 at = g.pen + glm::vec2(b.offset) + corners[i] * glm::vec2(b.size);
+                q.position[i] = rotate(fit.ToCanvas(at)) + offset;
+                q.uv[i] = (glm::vec2(b.pos) + corners[i] * glm::vec2(b.size)) * texel;
+                q.local[i] = glm::vec2(0.0f);
+            }
+            Emit(out, q, UiMode::Glyph);
+        }
+    };
+    if (item.shadow > 0.0f) {
+        glm::vec4 shadow = kShadowColor;
+        shadow.a = std::min(1.0f, 1.3f * kShadowColor.a) * item.color.a;
+        layer(item.outline, {0.0f, std::max(1.0f, item.shadow * 0.4f)}, shadow);
+    }
+    if (item.outline) {
+        glm::vec4 outline = item.outlineColor;
+        outline.a *= item.color.a;
+        layer(true, {0.0f, 0.0f}, outline);
+    }
+    layer(false, {0.0f, 0.0f}, item.color);
+}
+
+}  // namespace
+
+int FontPixelSize(float fontSize, float scale) {
+    const float px = std::round(fontSize * scale);
+    return std::clamp(std::isfinite(px) ? static_cast<int>(px) : FontCache::kMinPixelSize, FontCache::kMinPixelSize,
+                      FontCache::kMaxPixelSize);
+}
+
+void BuildUi(const std::vector<UIItem>& items, const CanvasFit& fit, FontCache& fonts, UiGeometry& out) {
+    for (const UIItem& item : items) {
+        if (item.kind == UIItem::Kind::Text) {
+            AddText(out, item, fit, fonts);
+            continue;
+        }
+        if (item.rect.z <= 0.0f || item.rect.w <= 0.0f) continue;
+        if (item.shadow > 0.0f && item.color.a > 0.0f) {
+            glm::vec4 shadow = kShadowColor;
+            shadow.a *= item.color.a;
+            AddBox(out, item, fit, UiMode::Shadow, {0.0f, item.shadow * 0.45f}, shadow, item.shadow * 2.0f);
+        }
+        const UiMode mode = item.kind == UIItem::Kind::Image ? UiMode::Image : UiMode::Shape;
+        AddBox(out, item, fit, mode, {0.0f, 0.0f}, item.color, 0.0f);
+    }
+}
+
+float MeasureText(FontCache& fonts, const CanvasFit& fit, std::string_view text, float fontSize) {
+    if (!fonts.IsOpen()) {  // rough estimate so layout still works without a font
+        float widest = 0.0f, line = 0.0f;
+        for (char32_t cp : DecodeUtf8(text)) {
+            line = cp == U'\n' ? 0.0f : line + 0.55f * fontSize;
+            widest = std::max(widest, line);
+        }
+        return widest;
+    }
+    const int px = FontPixelSize(fontSize, fit.scale);
+    const std::u32string decoded = DecodeUtf8(text);
+    int widest = 0;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = decoded.find(U'\n', start);
+        const auto line = std::u32string_view(decoded).substr(start, end == std::u32string::npos ? end : end - start);
+        widest = std::max(widest, fonts.MeasureLine(px, line));
+        if (end == std::u32string::npos) break;
+        start = end + 1;
+    }
+    return static_cast<float>(widest) / fit.scale;
+}
+
+}  // namespace host::render

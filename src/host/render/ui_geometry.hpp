@@ -1,0 +1,54 @@
+// Turns UI items into quads for the UI shader: rounded rects and their soft shadows as signed-distance quads,
+// images as textured quads, text as glyph quads from the font atlas (shadow, outline, then fill). No GL here;
+// the renderer uploads the vertices and draws the batches (one per run of quads that share a program and,
+// for images, a texture).
+#pragma once
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "host/render/font_cache.hpp"
+#include "host/render/frame.hpp"
+#include "host/render/view.hpp"
+
+namespace host::render {
+
+struct UiVertex {
+    glm::vec2 position{0.0f};  // logical canvas
+    glm::vec2 local{0.0f};     // from the rect centre, unrotated
+    glm::vec2 half{0.0f};      // rect half size
+    glm::vec2 uv{0.0f};
+    glm::vec4 color{1.0f};
+    glm::vec4 params{0.0f};    // corner radius, shadow softness, mode, unused
+};
+
+enum class UiMode { Shape = 0, Image = 1, Glyph = 2, Shadow = 3 };
+enum class UiProgram { Shape, Image, Glyph };  // shapes and shadows share one
+
+struct UiBatch {
+    UiProgram program = UiProgram::Shape;
+    TextureHandle texture{};  // Image batches
+    int first = 0;            // vertex index
+    int count = 0;            // vertices
+};
+
+struct UiGeometry {
+    std::vector<UiVertex> vertices{};
+    std::vector<UiBatch> batches{};
+    void Clear() {
+        vertices.clear();
+        batches.clear();
+    }
+};
+
+// Pixel size the font is rasterised at for a logical size on this framebuffer.
+int FontPixelSize(float fontSize, float scale);
+
+// Appends the quads for `items` (in order, later on top).
+void BuildUi(const std::vector<UIItem>& items, const CanvasFit& fit, FontCache& fonts, UiGeometry& out);
+
+// Logical width of the widest line of `text` as BuildUi would draw it.
+float MeasureText(FontCache& fonts, const CanvasFit& fit, std::string_view text, float fontSize);
+
+}  // namespace host::render

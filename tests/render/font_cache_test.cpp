@@ -1,0 +1,80 @@
+// Font cache without GL: UTF-8 decoding, glyph metrics and placement, and the atlas wiping itself when full
+// (glyphs then come back valid, at fresh positions, with every row marked for upload).
+#include <gtest/gtest.h>
+
+#include "host/render/font_cache.hpp"
+
+namespace hr = host::render;
+
+namespace {
+
+TEST(Utf8, DecodesAndReplacesMalformedBytes) {
+    struct Row {
+        std::string in;
+        std::u32string out;
+    };
+    for (const Row& row : std::vector<Row>{
+             {"PLAY", U"PLAY"},
+             {"\xC3\xA9", U"\u00E9"},                     // 2 bytes
+             {"\xE2\x80\xA2", U"\u2022"},                 // 3 bytes
+             {"\xF0\x9F\x8E\xAE", U"\U0001F3AE"},         // 4 bytes
+             {"\xC0\xAF", U"\uFFFD\uFFFD"},               // overlong
+             {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},     // surrogate
+             {"a\xE2\x80", U"a\uFFFD\uFFFD"},             // truncated at the end
+             {"\xFFz", U"\uFFFDz"},
+         }) {
+        EXPECT_EQ(hr::DecodeUtf8(row.in), row.out) << row.in;
+    }
+}
+
+TEST(FontCache, GlyphsHaveMetricsAndAtlasPlaces) {
+    hr::FontCache fonts;
+    ASSERT_TRUE(fonts.Open("/no/such/font.ttf"));  // a bad preferred path falls back to the game's font
+    ASSERT_TRUE(fonts.IsOpen());
+    const hr::FontCache::Metrics& m = fonts.MetricsFor(48);
+    EXPECT_GT(m.ascent, 30);
+    EXPECT_LT(m.descent, 0);
+    EXPECT_GT(m.capHeight, 25);
+    EXPECT_LE(m.capHeight, m.ascent);
+
+    const hr::FontCache::Glyph a = fonts.GlyphFor(48, U'A');
+    EXPECT_GT(a.advance, 20);
+    EXPECT_GT(a.fill.size.x, 10);
+    EXPECT_NEAR(-a.fill.offset.y, m.capHeight, 2);  // top of a capital sits a cap height above the baseline
+    EXPECT_EQ(a.outline.size, a.fill.size + 2 * m.outline);
+    EXPECT_EQ(a.outline.offset, a.fill.offset - m.outline);
+    EXPECT_EQ(fonts.GlyphFor(48, U' ').fill.size, glm::ivec2(0));  // blank, but it advances
+    EXPECT_GT(fonts.GlyphFor(48, U' ').advance, 0);
+    const glm::ivec2 rows = fonts.TakeDirtyRows();
+    EXPECT_LT(rows.x, rows.y);
+    EXPECT_EQ(fonts.TakeDirtyRows(), glm::ivec2(0, 0));  // taken
+    // Cached: asking again rasterises nothing new.
+    fonts.GlyphFor(48, U'A');
+    EXPECT_EQ(fonts.TakeDirtyRows(), glm::ivec2(0, 0));
+}
+
+TEST(FontCache, FullAtlasIsWipedAndRefilled) {
+    hr::FontCache fonts;
+    ASSERT_TRUE(fonts.Open());
+    const std::uint32_t start = fonts.Generation();
+    int size = 200;
+    while (fonts.Generation() == start && size <= hr::FontCache::kMaxPixelSize) {
+        for (char32_t c = U'A'; c <= U'z' && fonts.Generation() == start; ++c) fonts.GlyphFor(size, c);
+        ++size;
+    }
+    ASSERT_GT(fonts.Generation(), start) << "atlas never filled";
+    EXPECT_EQ(fonts.TakeDirtyRows(), glm::ivec2(0, hr::FontCache::kAtlasSize));
+    // Glyphs asked for after the wipe are placed again inside the atlas and are not blank.
+    const hr::FontCache::Glyph g = fonts.GlyphFor(64, U'Q');
+    ASSERT_GT(g.fill.size.x, 0);
+    const glm::ivec2 end = g.fill.pos + g.fill.size;
+    EXPECT_LE(end.x, hr::FontCache::kAtlasSize);
+    EXPECT_LE(end.y, hr::FontCache::kAtlasSize);
+    int ink = 0;
+    for (int y = g.fill.pos.y; y < end.y; ++y) {
+        for (int x = g.fill.pos.x; x < end.x; ++x) ink += fonts.AtlasPixels()[y * hr::FontCache::kAtlasSize + x] > 0;
+    }
+    EXPECT_GT(ink, 50);
+}
+
+}  // namespace

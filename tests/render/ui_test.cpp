@@ -1,0 +1,155 @@
+// UI pass on real pixels: rounded rects with soft shadows, images tinted from textures, rotation, text inside
+// its rect with an outline, MeasureText, and the letterboxed canvas on a landscape framebuffer.
+#include <gtest/gtest.h>
+
+#include "host/render/view.hpp"
+#include "render_fixture.hpp"
+
+namespace hr = host::render;
+using render_test::Image;
+
+namespace {
+
+constexpr glm::vec4 kSky{0.55f, 0.78f, 0.95f, 1.0f};
+
+class Ui : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(render_test::InitHeadless(renderer));
+        frame.camera.background = kSky;
+    }
+    Image Render() { return render_test::Render(renderer, frame); }
+    static bool IsSky(glm::ivec4 c) { return render_test::Near(c, render_test::ToBytes(kSky), 1); }
+
+    hr::Renderer renderer;
+    hr::FrameDesc frame;
+};
+
+TEST_F(Ui, RoundedRectWithShadow) {
+    frame.ui.push_back({.kind = hr::UIItem::Kind::RoundedRect, .rect = {100, 300, 340, 120},
+                        .color = {1.0f, 0.55f, 0.2f, 1}, .cornerRadius = 40, .shadow = 12});
+    const Image image = Render();
+    EXPECT_TRUE(render_test::Near(image.At(270, 360), render_test::ToBytes({1.0f, 0.55f, 0.2f, 1}), 1));
+    EXPECT_TRUE(IsSky(image.At(102, 302))) << "corner is rounded off";
+    EXPECT_FALSE(IsSky(image.At(145, 302))) << "edge between the corners is filled";
+    // The soft shadow darkens just below the rect and fades out further away.
+    const glm::ivec4 below = image.At(270, 424), far = image.At(270, 470);
+    EXPECT_LT(render_test::Luminance(below), render_test::Luminance(render_test::ToBytes(kSky)) - 15);
+    EXPECT_TRUE(IsSky(far));
+    EXPECT_EQ(renderer.LastStats().uiQuads, 2);
+}
+
+TEST_F(Ui, LaterItemsDrawOnTopAndAlphaBlends) {
+    frame.ui.push_back({.kind = hr::UIItem::Kind::Rect, .rect = {0, 0, 540, 960}, .color = {0, 0, 0, 0.5f}});
+    frame.ui.push_back({.kind = hr::UIItem::Kind::Rect, .rect = {200, 200, 100, 100}, .color = {0, 1, 0, 1}});
+    const Image image = Render();
+    EXPECT_TRUE(render_test::Near(image.At(250, 250), {0, 255, 0, 255}, 1));
+    EXPECT_TRUE(render_test::Near(image.At(10, 10), render_test::ToBytes(kSky * 0.5f), 1));
+    EXPECT_EQ(image.At(199, 250), image.At(10, 10));  // a plain Rect has sharp edges
+}
+
+TEST_F(Ui, ImagesAreTintedAndRotateAboutTheirCentre) {
+    // 2x2 picture: red, green / blue, white.
+    const std::uint8_t pixels[] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    const hr::TextureHandle tex = renderer.UploadTexture(2, 2, pixels);
+    ASSERT_TRUE(tex);
+    EXPECT_FALSE(renderer.UploadTexture(0, 2, pixels));
+    frame.ui.push_back({.kind = hr::UIItem::Kind::Image, .rect = {100, 100, 200, 200}, .texture = tex});
+    frame.ui.push_back({.kind = hr::UIItem::Kind::Image, .rect = {300, 500, 200, 200},
+                        .color = {0.5f, 0.5f, 0.5f, 1}, .texture = tex});
+    Image image = Render();
+    EXPECT_TRUE(render_test::Near(image.At(120, 120), {255, 0, 0, 255}, 2));
+    EXPECT_TRUE(render_test::Near(image.At(280, 120), {0, 255, 0, 255}, 2));
+    EXPECT_TRUE(render_test::Near(image.At(120, 280), {0, 0, 255, 255}, 2));
+    EXPECT_TRUE(render_test::Near(image.At(480, 680), {128, 128, 128, 255}, 2));  // tinted white
+    EXPECT_EQ(renderer.LastStats().uiDrawCalls, 1);  // same texture: one batch
+
+    // Rotated 90 degrees clockwise the red corner moves from the top-left to the top-right.
+    frame.ui.resize(1);
+    frame.ui[0].rotationDegrees = 90.0f;
+    image = Render();
+    EXPECT_TRUE(render_test::Near(image.At(280, 120), {255, 0, 0, 255}, 2));
+    EXPECT_TRUE(render_test::Near(image.At(120, 120), {0, 0, 255, 255}, 2));
+
+    // A thin bar turned 90 degrees becomes tall.
+    frame.ui = {{.kind = hr::UIItem::Kind::Rect, .rect = {170, 470, 200, 20}, .color = {1, 0, 0, 1},
+                 .rotationDegrees = 90.0f}};
+    image = Render();
+    EXPECT_TRUE(render_test::Near(image.At(270, 400), {255, 0, 0, 255}, 1));
+    EXPECT_TRUE(IsSky(image.At(200, 480)));
+}
+
+TEST_F(Ui, TextDrawsInsideItsRectWithOutline) {
+    const glm::vec4 rect{120, 400, 300, 100};
+    frame.ui.push_back({.kind = hr::UIItem::Kind::Text, .rect = rect, .color = {1, 1, 1, 1}, .text = "PLAY",
+                        .fontSize = 64, .outline = true});
+    const Image image = Render();
+    const glm::ivec4 inside{120, 400, 300, 100};
+    const int white = image.Count([](glm::ivec4 c) { return c.r > 240 && c.g > 240 && c.b > 240; }, inside);
+    const int dark = image.Count([](glm::ivec4 c) { return render_test::Luminance(c) < 80; }, inside);
+    const int changed = image.Count([](glm::ivec4 c) { return !IsSky(c); });
+    EXPECT_GT(white, 1500);
+    EXPECT_GT(dark, 500) << "outline";
+    EXPECT_EQ(image.Count([](glm::ivec4 c) { return !IsSky(c); }, inside), changed) << "nothing outside the rect";
+
+    // Centred: the ink is balanced around the rect centre.
+    const auto ink = image.Centroid([](glm::ivec4 c) { return !IsSky(c); });
+    ASSERT_TRUE(ink);
+    EXPECT_NEAR(ink->x, 270.0f, 8.0f);
+    EXPECT_NEAR(ink->y, 450.0f, 8.0f);
+}
+
+TEST_F(Ui, TextAlignmentMovesTheInk) {
+    auto inkFor = [&](hr::HAlign h, hr::VAlign v) {
+        frame.ui = {{.kind = hr::UIItem::Kind::Text, .rect = {20, 100, 500, 400}, .color = {1, 1, 1, 1}, .text = "128",
+                     .fontSize = 48, .halign = h, .valign = v}};
+        return *Render().Centroid([](glm::ivec4 c) { return !IsSky(c); });
+    };
+    const glm::vec2 leftTop = inkFor(hr::HAlign::Left, hr::VAlign::Top);
+    const glm::vec2 centre = inkFor(hr::HAlign::Center, hr::VAlign::Middle);
+    const glm::vec2 rightBottom = inkFor(hr::HAlign::Right, hr::VAlign::Bottom);
+    EXPECT_LT(leftTop.x, 120.0f);
+    EXPECT_LT(leftTop.y, 160.0f);
+    EXPECT_NEAR(centre.x, 270.0f, 6.0f);
+    EXPECT_NEAR(centre.y, 300.0f, 6.0f);
+    EXPECT_GT(rightBottom.x, 420.0f);
+    EXPECT_GT(rightBottom.y, 440.0f);
+}
+
+TEST_F(Ui, MeasureTextGrowsWithLengthAndHandlesUtf8) {
+    const float one = renderer.MeasureText("A", 32), four = renderer.MeasureText("AAAA", 32);
+    EXPECT_GT(one, 5.0f);
+    EXPECT_NEAR(four, 4 * one, 4.0f);
+    EXPECT_GT(renderer.MeasureText("AAAA", 64), 1.8f * four);
+    EXPECT_EQ(renderer.MeasureText("", 32), 0.0f);
+    EXPECT_NEAR(renderer.MeasureText("AAAA\nA", 32), four, 0.01f);  // widest line
+    EXPECT_GT(renderer.MeasureText("\xC3\xA9t\xC3\xA9", 32), renderer.MeasureText("t", 32));  // "été"
+    EXPECT_GT(renderer.MeasureText("\xFF\xFE", 32), 0.0f);  // malformed bytes still measure (replacement glyphs)
+
+    // Accented Latin-1 letters draw their own glyphs.
+    auto ink = [&](const char* text) {
+        frame.ui = {{.kind = hr::UIItem::Kind::Text, .rect = {0, 0, 540, 200}, .text = text, .fontSize = 80}};
+        return Render().rgba;
+    };
+    EXPECT_NE(ink("\xC3\xA9"), ink("e"));
+    EXPECT_NE(ink("\xC3\x9C"), ink("U"));
+}
+
+TEST(UiLetterbox, LandscapeFramebufferCentresTheCanvas) {
+    hr::Renderer renderer;
+    ASSERT_TRUE(render_test::InitHeadless(renderer, 1080, 960));
+    ASSERT_EQ(renderer.FramebufferSize(), glm::ivec2(1080, 960));
+    const glm::vec2 c = renderer.WindowToCanvas({270, 0});
+    EXPECT_NEAR(c.x, 0.0f, 1e-3f);
+    EXPECT_NEAR(renderer.WindowToCanvas({810, 960}).x, 540.0f, 1e-3f);
+
+    hr::FrameDesc frame;
+    frame.ui.push_back({.kind = hr::UIItem::Kind::Rect, .rect = {0, 0, 540, 960}, .color = {1, 0, 0, 1}});
+    frame.ui.push_back({.kind = hr::UIItem::Kind::Rect, .rect = {-270, 0, 10, 10}, .color = {0, 1, 0, 1}});
+    const Image image = render_test::Render(renderer, frame);
+    EXPECT_TRUE(render_test::Near(image.At(100, 480), render_test::ToBytes(frame.camera.background), 1));  // bar: 3D
+    EXPECT_EQ(image.At(300, 480), glm::ivec4(255, 0, 0, 255));
+    EXPECT_EQ(image.At(5, 5), glm::ivec4(0, 255, 0, 255));  // UI can still reach into the bars
+}
+
+}  // namespace
