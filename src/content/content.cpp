@@ -1,20 +1,101 @@
 // Registers the scenes and answers the driver's questions about the game.
 #include "content/content.hpp"
 
+#include <string>
+#include <vector>
+
+#include "audio/bgm_manager.hpp"
+#include "audio/claw_bgm_manager.hpp"
 #include "content/scenes/scenes.hpp"
+#include "host/audio/audio_source.hpp"
+#include "profile/game_data_obj.hpp"
+#include "profile/game_data_snapshot.hpp"
 
 namespace content {
 
-void RegisterAll(host::Runtime& rt) {
-    rt.RegisterScene("demo", scenes::BuildDemo);
-    rt.RegisterScene("demo2", scenes::BuildDemo2);
+namespace scenes {
+void BuildScene01(host::Runtime& rt);  // scenes/scene01.cpp
 }
 
-std::string FirstScene() { return "demo"; }
+namespace {
 
-nlohmann::ordered_json SnapshotSections(host::Runtime&) { return nlohmann::ordered_json::object(); }
+using Json = nlohmann::ordered_json;
 
-void SnapshotTaken(host::Runtime&) {}
+// Effect clips played since the last printed snapshot (checks in between read them without using them up).
+std::vector<std::string>& PlayedEffects() {
+    static std::vector<std::string> played;
+    return played;
+}
+
+Json ProfileSection(host::Runtime& rt) {
+    host::GameObject* o = rt.Find("GameDataObj");
+    const game::GameDataObj* keeper = o ? o->GetComponent<game::GameDataObj>() : nullptr;
+    if (!keeper) return nullptr;
+    const game::GameData d = game::MakeGameData(*keeper);
+    Json j;
+    j["coinNo"] = d.coinNo;
+    j["bestScore"] = d.bestScore;
+    j["characterUnlocked"] = d.characterUnlocked;
+    j["characterSelected"] = d.characterSelected;
+    j["isFbGet"] = d.isFbGet;
+    j["isIgGet"] = d.isIgGet;
+    j["isFbGet2"] = d.isFbGet2;
+    j["isIgGet2"] = d.isIgGet2;
+    j["isFbGet3"] = d.isFbGet3;
+    j["isIgGet3"] = d.isIgGet3;
+    j["PendingUnlockNo"] = d.PendingUnlockNo;
+    j["PendingUnlock"] = d.PendingUnlock ? Json(*d.PendingUnlock) : Json(nullptr);
+    j["presentSec"] = keeper->presentSec;
+    j["timestamp"] = keeper->timestamp;
+    j["isLoaded"] = keeper->isLoaded;
+    j["isMuteSound"] = game::GameDataObj::isMuteSound;
+    j["isMuteMusic"] = game::GameDataObj::isMuteMusic;
+    return j;
+}
+
+host::AudioSource* SourceOf(host::Runtime& rt, const char* objectName) {
+    host::GameObject* o = rt.Find(objectName);
+    return o ? o->GetComponent<host::AudioSource>() : nullptr;
+}
+
+Json AudioSection(host::Runtime& rt) {
+    if (host::AudioSystem* audio = host::AudioSystem::Get())
+        for (auto& p : audio->TakePlayed())
+            if (p.oneShot) PlayedEffects().push_back(p.clip);
+    Json j;
+    j["played"] = PlayedEffects();
+    // The prize room's music, when it sounds, is what is heard; otherwise the main music's state.
+    host::AudioSource* claw = SourceOf(rt, "clawBgmManager");
+    host::AudioSource* main = SourceOf(rt, "bgmManager");
+    host::AudioSource* heard = nullptr;
+    for (host::AudioSource* s : {claw, main})
+        if (!heard && s && s->isPlaying()) heard = s;
+    for (host::AudioSource* s : {main, claw})
+        if (!heard && s && s->isPaused()) heard = s;
+    j["music"] = !heard ? "not started" : heard->isPlaying() ? "playing" : "paused";
+    j["tune"] = heard && heard->clip ? Json(heard->clip->name) : Json(nullptr);
+    return j;
+}
+
+}  // namespace
+
+void RegisterAll(host::Runtime& rt) {
+    rt.RegisterScene("01", scenes::BuildScene01);
+    rt.RegisterScene("demo", scenes::BuildDemo);
+    rt.RegisterScene("demo2", scenes::BuildDemo2);
+    rt.RegisterScene("showcase", scenes::BuildShowcase);
+}
+
+std::string FirstScene() { return "01"; }
+
+nlohmann::ordered_json SnapshotSections(host::Runtime& rt) {
+    Json j = Json::object();
+    j["profile"] = ProfileSection(rt);
+    j["audio"] = AudioSection(rt);
+    return j;
+}
+
+void SnapshotTaken(host::Runtime&) { PlayedEffects().clear(); }
 
 bool SetAutoplay(host::Runtime&, bool) { return false; }
 

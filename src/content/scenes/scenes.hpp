@@ -5,4 +5,5 @@
 namespace content::scenes {
 void BuildDemo(host::Runtime& rt);
 void BuildDemo2(host::Runtime& rt);
+void BuildShowcase(host::Runtime& rt);
 }  // namespace content::scenes
