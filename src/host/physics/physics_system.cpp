@@ -217,7 +217,18 @@ struct PhysicsSystem::Impl {
 
 PhysicsSystem::PhysicsSystem(Runtime& runtime) : impl_(std::make_unique<Impl>(runtime)) { runtime.AddSystem(this); }
 
-PhysicsSystem::~PhysicsSystem() { impl_->runtime.RemoveSystem(this); }
+PhysicsSystem::~PhysicsSystem() {
+    // Components that outlive the system must not call back into it.
+    for (auto& [key, rec] : impl_->recs) {
+        if (rec.rb) rec.rb->system_ = nullptr;
+        for (Collider* c : rec.shapes) c->system_ = nullptr;
+    }
+    for (Rigidbody* rb : impl_->dirtyBodies) rb->system_ = nullptr;
+    for (Collider* c : impl_->newStatics) c->system_ = nullptr;
+    for (auto& [c, key] : impl_->byCollider) const_cast<Collider*>(c)->system_ = nullptr;
+    for (auto& [rb, key] : impl_->byBody) const_cast<Rigidbody*>(rb)->system_ = nullptr;
+    impl_->runtime.RemoveSystem(this);
+}
 
 void PhysicsSystem::SetGravity(const Vec3& g) { impl_->world.SetGravity(g); }
 Vec3 PhysicsSystem::gravity() const { return impl_->world.Gravity(); }
