@@ -48,6 +48,8 @@ struct PhysicsSystem::Impl {
     std::unordered_map<const Rigidbody*, std::uint64_t> byBody;
     std::unordered_map<const Collider*, std::uint64_t> byCollider;  // every registered collider -> its rec
     std::unordered_set<Rigidbody*> dirtyBodies;
+    std::unordered_set<Rigidbody*> allBodies;      // every registered component, to detach them at the end
+    std::unordered_set<Collider*> allColliders;
     std::vector<Collider*> newStatics;
     std::vector<std::pair<Rigidbody*, Vec3>> pendingForces;
     // Bodies removed since the last step: their pairs end in the next step's events, which still name them.
@@ -219,14 +221,8 @@ PhysicsSystem::PhysicsSystem(Runtime& runtime) : impl_(std::make_unique<Impl>(ru
 
 PhysicsSystem::~PhysicsSystem() {
     // Components that outlive the system must not call back into it.
-    for (auto& [key, rec] : impl_->recs) {
-        if (rec.rb) rec.rb->system_ = nullptr;
-        for (Collider* c : rec.shapes) c->system_ = nullptr;
-    }
-    for (Rigidbody* rb : impl_->dirtyBodies) rb->system_ = nullptr;
-    for (Collider* c : impl_->newStatics) c->system_ = nullptr;
-    for (auto& [c, key] : impl_->byCollider) const_cast<Collider*>(c)->system_ = nullptr;
-    for (auto& [rb, key] : impl_->byBody) const_cast<Rigidbody*>(rb)->system_ = nullptr;
+    for (Rigidbody* rb : impl_->allBodies) rb->system_ = nullptr;
+    for (Collider* c : impl_->allColliders) c->system_ = nullptr;
     impl_->runtime.RemoveSystem(this);
 }
 
@@ -235,10 +231,12 @@ Vec3 PhysicsSystem::gravity() const { return impl_->world.Gravity(); }
 
 void PhysicsSystem::Register(Rigidbody* rb) {
     rb->system_ = this;
+    impl_->allBodies.insert(rb);
     impl_->dirtyBodies.insert(rb);
 }
 
 void PhysicsSystem::Unregister(Rigidbody* rb) {
+    impl_->allBodies.erase(rb);
     impl_->dirtyBodies.erase(rb);
     std::erase_if(impl_->pendingForces, [rb](auto& p) { return p.first == rb; });
     if (auto it = impl_->byBody.find(rb); it != impl_->byBody.end()) {
@@ -254,6 +252,7 @@ void PhysicsSystem::Unregister(Rigidbody* rb) {
 
 void PhysicsSystem::Register(Collider* c) {
     c->system_ = this;
+    impl_->allColliders.insert(c);
     if (Rigidbody* rb = Impl::BodyOf(c)) {
         impl_->dirtyBodies.insert(rb);
     } else {
@@ -262,6 +261,7 @@ void PhysicsSystem::Register(Collider* c) {
 }
 
 void PhysicsSystem::Unregister(Collider* c) {
+    impl_->allColliders.erase(c);
     std::erase(impl_->newStatics, c);
     if (auto it = impl_->byCollider.find(c); it != impl_->byCollider.end()) {
         auto rit = impl_->recs.find(it->second);
