@@ -9,6 +9,7 @@
 #include "host/particles.hpp"
 #include "host/physics/physics_system.hpp"
 #include "host/render/renderer.hpp"
+#include "host/services/services.hpp"
 #include "host/view/scene_view.hpp"
 #include "host/log.hpp"
 #include "host/platform/clock.hpp"
@@ -25,11 +26,13 @@ namespace app {
 // (the audio one silent and recording), so the game plays the same with or without a window.
 class Systems {
 public:
-    Systems(host::Runtime& rt, bool headless) : physics(rt), animators(rt), particles(rt), audio(rt, !headless) {}
+    Systems(host::Runtime& rt, bool headless)
+        : physics(rt), animators(rt), particles(rt), audio(rt, !headless), services(rt) {}
     host::PhysicsSystem physics;
     host::anim::AnimatorSystem animators;
     host::ParticleSystem particles;
     host::AudioSystem audio;
+    host::services::Services services;  // stand-ins for the phone's game services and adverts
     std::unique_ptr<host::render::Renderer> renderer;
     std::unique_ptr<host::SceneView> view;
 };

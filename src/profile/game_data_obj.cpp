@@ -11,7 +11,6 @@
 #include "host/platform/clock.hpp"
 #include "host/platform/prefs.hpp"
 #include "profile/reward_receiver.hpp"
-#include "profile/save_codec.hpp"
 #include "profile/save_system.hpp"
 #include "profile/skin_table.hpp"
 
@@ -196,18 +195,6 @@ void GameDataObj::AddPendingUnlockSkin(std::string_view unlockName) {
     next.push_back(skin);
     PendingUnlock = std::move(next);
     PendingUnlockNo = host::WrapAdd(static_cast<std::int32_t>(counted), 1);
-}
-
-void GameDataObj::OpenSave(bool /*saving*/) {
-    // The cloud sync opens "QuorvantaSave" here, for a read or a write.
-}
-
-std::vector<std::uint8_t> GameDataObj::ObjectToByteArray(const GameData& data) { return save::EncodeGameData(data); }
-
-std::optional<GameData> GameDataObj::ByteArrayToObject(const std::vector<std::uint8_t>& arrBytes) {
-    save::DecodeResult r = save::DecodeGameData(arrBytes);
-    if (r.status != save::DecodeStatus::Ok) return std::nullopt;
-    return std::move(r.data);
 }
 
 bool GameDataObj::IsSignedIn() {

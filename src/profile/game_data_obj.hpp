@@ -14,6 +14,7 @@
 #include "host/object.hpp"
 #include "host/routine.hpp"
 #include "profile/game_data.hpp"
+#include "profile/saved_game_client.hpp"
 
 namespace game {
 
@@ -45,9 +46,11 @@ public:
     double epochStart = 0;                    // 2000-01-01 00:00:00 UTC, as seconds since 1970
     bool isSaving = false;
 
-    // Whether the local player is signed in to the game services; the sign-in wrapper installs it.
-    // Unset means signed out.
+    // Whether the local player is signed in to the game services, and the services' saved-game client: the
+    // game-services wrapper installs both when it activates the services. Unset means signed out, no cloud.
     static inline std::function<bool()> isSignedInQuery;
+    static inline SavedGameClient savedGameClient;
+    static constexpr const char* kSavedGameName = "QuorvantaSave";
 
     static constexpr double kEpoch2000 = 946684800.0;
     static constexpr std::int32_t kPresentSeconds = 1799;
@@ -66,10 +69,18 @@ public:
     void ReceiveRewardSignal();
     void AddPendingUnlockSkin(std::string_view unlockName);
 
-    // Cloud saved game: filled in by the cloud sync.
+    // Cloud saved game (cloud_save.cpp).
     void OpenSave(bool saving);
+    void SaveGameOpened(SavedGameStatus status, const SavedGameMeta& meta);
+    void SaveRead(SavedGameStatus status, const std::vector<std::uint8_t>& data);
+    void SaveUpdate(SavedGameStatus status, const SavedGameMeta& meta);
+    // Copies a record from the cloud in; none (bytes that held no profile record) restarts coins and the clock.
+    void LoadCloudGameData(const std::optional<GameData>& data);
     static std::vector<std::uint8_t> ObjectToByteArray(const GameData& data);
-    static std::optional<GameData> ByteArrayToObject(const std::vector<std::uint8_t>& arrBytes);
+    // None when the bytes hold no profile record. `unreadable`, if given, is set to why when the bytes are not a
+    // serialization stream at all or hold a record the game cannot use, and cleared otherwise.
+    static std::optional<GameData> ByteArrayToObject(const std::vector<std::uint8_t>& arrBytes,
+                                                     std::string* unreadable = nullptr);
 
     // Copies a loaded record's profile fields in (the count-0 rule keeps the old pending list).
     void CopyFromRecord(const GameData& r);
@@ -81,6 +92,7 @@ public:
 
 private:
     void CatchUpPresentClock();
+    void FallBackToLocalProfile();
     host::Routine StorePresentClock();
 
     bool localSaveAllowed_ = true;
