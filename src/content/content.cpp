@@ -6,6 +6,7 @@
 
 #include "audio/bgm_manager.hpp"
 #include "audio/claw_bgm_manager.hpp"
+#include "content/run/run.hpp"
 #include "content/scenes/scenes.hpp"
 #include "host/audio/audio_source.hpp"
 #include "profile/game_data_obj.hpp"
@@ -80,6 +81,7 @@ Json AudioSection(host::Runtime& rt) {
 }  // namespace
 
 void RegisterAll(host::Runtime& rt) {
+    BuildRunTemplates(rt.templates());
     rt.RegisterScene("01", scenes::BuildScene01);
     rt.RegisterScene("demo", scenes::BuildDemo);
     rt.RegisterScene("demo2", scenes::BuildDemo2);
@@ -92,11 +94,14 @@ nlohmann::ordered_json SnapshotSections(host::Runtime& rt) {
     Json j = Json::object();
     j["profile"] = ProfileSection(rt);
     j["audio"] = AudioSection(rt);
+    j["run"] = RunSnapshot(rt);
     return j;
 }
 
 void SnapshotTaken(host::Runtime&) { PlayedEffects().clear(); }
 
-bool SetAutoplay(host::Runtime&, bool) { return false; }
+bool SetAutoplay(host::Runtime& rt, bool on, bool restartAfterGameOver) {
+    return SetRunAutoplay(rt, on, restartAfterGameOver);
+}
 
 }  // namespace content

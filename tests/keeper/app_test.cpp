@@ -77,7 +77,11 @@ TEST_F(GameRun, DriverPauseAndRestartAppSaveWaitingChanges) {
     EXPECT_EQ(snap["audio"]["music"], "playing");
     EXPECT_EQ(snap["audio"]["tune"], "bgmMain");
 
-    // Effects by field name, kept across checks until a snapshot is printed.
+    // Effects by field name, kept across checks until a snapshot is printed (the scene's own start sound is
+    // cleared first).
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(driver.Execute({"snapshot"}, error)) << error;
+    testing::internal::GetCapturedStdout();
     auto* effects = driver.app().runtime().Find("soundManager")->GetComponent<game::soundManager>();
     effects->PlaySound(effects->restart);
     effects->PlaySound(effects->jump);

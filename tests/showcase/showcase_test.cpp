@@ -58,7 +58,7 @@ struct ShowcaseGame : ::testing::Test {
 
 TEST_F(ShowcaseGame, ButtonTriggerAnimatesHalfWayAndPlaysItsSound) {
     Frames(2);
-    host::GameObject* button = game->runtime().Find("play");
+    host::GameObject* button = game->runtime().Find("pop");
     host::GameObject* model = game->runtime().Find("prize")->transform().Find("model")->gameObject();
     ASSERT_NE(button, nullptr);
     host::AudioSystem::Get()->TakePlayed();

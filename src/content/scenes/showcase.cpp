@@ -173,13 +173,13 @@ void BuildShowcase(host::Runtime& rt) {
     counterText->text = "landings: 0";
     counterText->fontSize = 30;
 
-    host::GameObject* button = rt.NewObject("play", canvas);
+    host::GameObject* button = rt.NewObject("pop", canvas);
     button->AddComponent<host::ui::Rect>(host::ui::Rect::Centered({0.5f, 0.82f}, {300, 96}));
     auto* img = button->AddComponent<host::ui::Image>();
     img->color = kButton;
     img->cornerRadius = 36;
     img->shadow = 10;
-    host::GameObject* label = rt.NewObject("play label", button);
+    host::GameObject* label = rt.NewObject("pop label", button);
     label->AddComponent<host::ui::Rect>(host::ui::Rect::Stretch());
     auto* labelText = label->AddComponent<host::ui::Text>();
     labelText->text = "POP!";

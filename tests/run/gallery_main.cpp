@@ -1,0 +1,45 @@
+// run_gallery: screenshots of the run for eyeballing, with the offscreen GL driver: the start screen, a run in
+// level 0 and a run in level 3 (autoplay gets there). Usage: run_gallery [output folder, default /tmp]
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "content/run/run.hpp"
+#include "host/render/renderer.hpp"
+#include "host/view/scene_view.hpp"
+#include "run/control.hpp"
+#include "run_fixture.hpp"
+
+int main(int argc, char** argv) {
+    const std::string dir = argc > 1 ? argv[1] : "/tmp";
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    runtest::RunWorld world({.seed = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 7});
+    host::render::Renderer renderer;
+    host::render::WindowDesc desc;
+    desc.hidden = true;
+    desc.vsync = false;
+    if (!renderer.Init(desc)) {
+        std::fprintf(stderr, "run_gallery: no GL context\n");
+        return 1;
+    }
+    host::SceneView view(renderer);
+    auto shot = [&](const std::string& name) {
+        view.Draw(world.rt());
+        const std::string path = dir + "/" + name;
+        if (!renderer.Screenshot(path)) return false;
+        std::printf("wrote %s\n", path.c_str());
+        return true;
+    };
+    world.Seconds(1.0);
+    if (!shot("run_start.png")) return 1;
+    content::SetRunAutoplay(world.rt(), true);
+    world.Seconds(4.2);
+    if (!shot("run_level0.png")) return 1;
+    world.RunUntil([&] { return world.Control() && world.Control()->level >= 3; }, 240);
+    world.Seconds(9);
+    if (!shot("run_level3.png")) return 1;
+    world.RunUntil([&] { return world.Control() && world.Control()->level >= 4; }, 240);
+    world.Seconds(6);
+    if (!shot("run_level4.png")) return 1;
+    return 0;
+}
