@@ -6,7 +6,9 @@
 
 #include "audio/bgm_manager.hpp"
 #include "audio/claw_bgm_manager.hpp"
+#include "content/claw/claw.hpp"
 #include "content/run/run.hpp"
+#include "content/skins/skin_scene.hpp"
 #include "content/scenes/scenes.hpp"
 #include "host/audio/audio_source.hpp"
 #include "profile/game_data_obj.hpp"
@@ -86,6 +88,8 @@ void RegisterAll(host::Runtime& rt) {
     rt.RegisterScene("demo", scenes::BuildDemo);
     rt.RegisterScene("demo2", scenes::BuildDemo2);
     rt.RegisterScene("showcase", scenes::BuildShowcase);
+    skins::RegisterScenes(rt);
+    claw::RegisterScenes(rt);
 }
 
 std::string FirstScene() { return "01"; }

@@ -8,6 +8,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "host/anim/animator.hpp"
 #include "host/anim/controller.hpp"
@@ -54,6 +55,16 @@ GameObject* Widget(host::Runtime& rt, GameObject* parent, const char* name, ui::
     o->AddComponent<ui::Rect>(rect);
     return o;
 }
+
+// The start screen's own words show only on the start screen: the canvas itself lives on through every scene.
+struct StartScreenOnly : host::Behaviour {
+    std::vector<host::Ref<ui::Group>> groups;
+    void Update() override {
+        float alpha = host::ActiveSceneName() == "01" ? 1.0f : 0.0f;
+        for (auto& g : groups)
+            if (ui::Group* group = g.get()) group->alpha = alpha;
+    }
+};
 
 ui::Text* Label(host::Runtime& rt, GameObject* parent, const char* name, ui::Rect rect, const char* text, float size,
                 ui::Align align = ui::Align::Center) {
@@ -133,8 +144,10 @@ void BuildStartCanvas(host::Runtime& rt) {
     root->AddComponent<SingleInstance>();
     root->AddComponent<ui::Canvas>()->sortOrder = 10;
 
-    Label(rt, root, "title", ui::Rect::Centered({0.5f, 0.24f}, {520, 130}), "Quorvanta", 88);
-    Label(rt, root, "tap", ui::Rect::Centered({0.5f, 0.82f}, {300, 90}), "tap!", 64);
+    auto* onlyHere = root->AddComponent<StartScreenOnly>();
+    for (auto* label : {Label(rt, root, "title", ui::Rect::Centered({0.5f, 0.24f}, {520, 130}), "Quorvanta", 88),
+                        Label(rt, root, "tap", ui::Rect::Centered({0.5f, 0.82f}, {300, 90}), "tap!", 64)})
+        onlyHere->groups.emplace_back(label->gameObject()->AddComponent<ui::Group>());
 
     // The game-over panel: the score against the best, the run's coins, and the reward offer.
     GameObject* over = Widget(rt, root, "overPanel", ui::Rect::Stretch());

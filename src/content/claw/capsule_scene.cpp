@@ -1,0 +1,156 @@
+// The capsule scenes: a big shiny two-colour capsule that spins until tapped, wobbles and cracks open, with the
+// prize's name label, confetti and a back button. The upper shell's colour tells the scene.
+#include <string>
+
+#include "claw/sphere.hpp"
+#include "content/art/kit.hpp"
+#include "content/claw/claw.hpp"
+#include "content/claw/controls.hpp"
+#include "content/claw/looks.hpp"
+#include "host/anim/animator.hpp"
+#include "host/anim/controller.hpp"
+#include "host/physics/rigidbody.hpp"
+#include "host/scene3d.hpp"
+#include "host/ui/widgets.hpp"
+#include "profile/game_data_obj.hpp"
+
+namespace content::claw {
+
+namespace ui = host::ui;
+namespace anim = host::anim;
+using host::Color;
+using host::GameObject;
+using host::Vec3;
+
+namespace {
+
+struct Theme {
+    Color shell, sky;
+    const char* title;
+};
+
+Theme ThemeOf(const std::string& scene) {
+    if (scene == "pricerare") return {Color::Bytes(190, 90, 255), Color::Bytes(236, 220, 255), "RARE PRIZE!"};
+    if (scene == "priceepic") return {Color::Bytes(255, 190, 20), Color::Bytes(255, 240, 200), "EPIC PRIZE!"};
+    if (scene == "present") return {Color::Bytes(255, 70, 110), Color::Bytes(255, 226, 236), "FREE PRESENT!"};
+    if (scene == "unlock") return {Color::Bytes(90, 210, 120), Color::Bytes(220, 255, 228), "NEW SKIN!"};
+    return {Color::Bytes(60, 170, 255), Color::Bytes(214, 240, 255), "PRIZE!"};
+}
+
+std::shared_ptr<const anim::Controller> CapsuleController() {
+    anim::Controller c("capsule");
+    c.Trigger("open");
+    c.State({.name = "closed"});
+    using P = anim::Property;
+    using E = anim::Ease;
+    const float crack = 1.0f, gone = 1.33f;
+    std::vector<anim::Track> tracks;
+    for (const char* half : {"top", "bottom"}) {
+        const float up = std::string(half) == "top" ? 1 : -1;
+        tracks.push_back({.target = half,
+                          .property = P::LocalEuler,
+                          .keys = {{0, Vec3(0)}, {0.15f, Vec3(0, 0, 14)}, {0.35f, Vec3(0, 0, -14)},
+                                   {0.55f, Vec3(0, 0, 10)}, {0.75f, Vec3(0, 0, -10)}, {0.9f, Vec3(0, 0, 0)},
+                                   {crack, Vec3(0), E::EaseOut}, {gone, Vec3(-35 * up, 0, 20 * up)}}});
+        tracks.push_back({.target = half,
+                          .property = P::LocalPosition,
+                          .keys = {{0, Vec3(0)}, {crack, Vec3(0), E::EaseOut}, {gone, Vec3(0, 2.5f * up, 0)}}});
+        tracks.push_back({.target = half, .property = P::Active, .keys = {{0, 1}, {gone, 0}}});
+    }
+    tracks.push_back({.target = "glow", .property = P::LocalScale,
+                      .keys = {{0, 1.0f}, {crack, 1.1f}, {gone, 3.5f, E::EaseOut}, {gone + 0.3f, 0.0f}}});
+    c.State({.name = "open", .tracks = tracks});
+    c.Transition({.from = "closed", .to = "open", .when = {{"open"}}});
+    return c.Build();
+}
+
+GameObject* BuildCapsule(host::Runtime& rt, const Theme& theme) {
+    GameObject* cap = rt.NewObject("sphere");
+    cap->transform().SetPosition(Vec3(0, 0, 20));
+    cap->transform().SetEulerAngles(Vec3(0, 0, 12));
+    GameObject* top = rt.NewObject("top", cap);
+    art::MeshKit shellTop;
+    shellTop.Add(art::DomeM(2.2f, theme.shell, 6, 22));
+    shellTop.Add(art::TorusM(2.15f, 0.16f, Color::White(), 22, 5), Vec3(0, 0.05f, 0));
+    shellTop.Add(art::SphereM(0.45f, Color(1, 1, 1), 3, 8), Vec3(-0.8f, 1.6f, -0.9f), Vec3(0), Vec3(1, 0.5f, 1));
+    AddLook(top, shellTop.Share());
+    GameObject* bottom = rt.NewObject("bottom", cap);
+    art::MeshKit shellBottom;
+    shellBottom.Add(art::DomeM(2.2f, Color::Bytes(250, 250, 255), 6, 22), Vec3(0), Vec3(180, 0, 0));
+    shellBottom.Add(art::TorusM(2.15f, 0.16f, art::Shade(theme.shell, 0.85f), 22, 5), Vec3(0, -0.05f, 0));
+    AddLook(bottom, shellBottom.Share());
+    GameObject* glow = rt.NewObject("glow", cap);
+    AddLook(glow, art::MeshKit().Add(art::SphereM(1.4f, Color(1, 1, 0.85f), 5, 12)).Share(),
+            {Color(1, 1, 0.9f, 0.5f), true, true, true});
+    glow->transform().SetLocalScale(Vec3(0.01f));
+    auto* body = cap->AddComponent<host::Rigidbody>();
+    body->SetConstraints(host::kFreezeAll);
+    cap->AddComponent<host::SphereCollider>()->radius = 2.2f;
+    cap->AddComponent<anim::Animator>(CapsuleController());
+    return cap;
+}
+
+// The capsule's prize models: the keeper's, or the room's own for an empty slot.
+void FillKeeperSkins(host::Runtime& rt, const CapsuleTemplates& t) {
+    GameObject* o = rt.Find("GameDataObj");
+    auto* keeper = o ? o->GetComponent<game::GameDataObj>() : nullptr;
+    if (!keeper) return;
+    for (std::size_t i = 0; i < keeper->skin.size() && i < t.skins.size(); ++i)
+        if (!keeper->skin[i]) keeper->skin[i] = t.skins[i];
+}
+
+}  // namespace
+
+void BuildCapsuleScene(host::Runtime& rt, const std::string& name) {
+    const Theme theme = ThemeOf(name);
+    const CapsuleTemplates& t = Capsules(rt.templates());
+    FillKeeperSkins(rt, t);
+
+    GameObject* cam = rt.NewObject("Main Camera");
+    cam->SetTag("MainCamera");
+    cam->transform().SetPosition(Vec3(0, 1.2f, 9));
+    cam->transform().SetEulerAngles(Vec3(4, 0, 0));
+    auto* camera = cam->AddComponent<host::Camera>();
+    camera->background = theme.sky;
+    camera->fog = false;
+    rt.NewObject("light")->AddComponent<host::Light>()->ambient = Color(0.66f, 0.64f, 0.7f);
+
+    // Sunburst behind the capsule.
+    GameObject* burst = rt.NewObject("sunburst");
+    burst->transform().SetPosition(Vec3(0, 0, 30));
+    art::MeshKit rays;
+    for (int i = 0; i < 12; ++i)
+        rays.Add(art::WedgeM(Vec3(2.6f, 0.1f, 22), i % 2 ? Color(1, 1, 1) : art::Mix(theme.shell, Color::White(), 0.55f)),
+                 Vec3(0), Vec3(-90, 0, i * 30.0f));
+    AddLook(burst, rays.Share(), {Color(1, 1, 1, 0.55f), true, false, true});
+
+    GameObject* cap = BuildCapsule(rt, theme);
+    auto* capsule = cap->AddComponent<game::sphere>();
+    capsule->presentParticle = t.confetti;
+    capsule->celebrateParticle = t.celebrate;
+    capsule->coinPresent = t.coinPrize;
+    capsule->presentSkin = t.skins[0];
+
+    GameObject* canvas = rt.NewObject("CapsuleCanvas");
+    canvas->AddComponent<ui::Canvas>()->sortOrder = 1;
+    // A tap anywhere (but on the back button) opens the capsule: it is this scene's play area.
+    GameObject* tap = rt.NewObject("capsuleTap", canvas);
+    tap->AddComponent<ui::Rect>(ui::Rect::Stretch());
+    auto* tapButton = tap->AddComponent<ui::Button>();
+    tapButton->playArea = true;
+    tapButton->onClick.Add(ui::Bind(capsule, &game::sphere::Open));
+    GameObject* title = rt.NewObject("title", canvas);
+    title->AddComponent<ui::Rect>(ui::Rect::Centered({0.5f, 0.15f}, {500, 90}));
+    auto* titleText = title->AddComponent<ui::Text>();
+    titleText->text = theme.title;
+    titleText->fontSize = 64;
+    titleText->color = theme.shell;
+    GameObject* label = rt.NewObject("name", canvas);
+    label->AddComponent<ui::Rect>(ui::Rect::Centered({0.5f, 0.8f}, {520, 90}));
+    auto* nameText = label->AddComponent<ui::Text>();
+    nameText->text = "Tap to open!";
+    nameText->fontSize = 54;
+    MakeBackButton(rt, canvas);
+}
+
+}  // namespace content::claw

@@ -1,0 +1,315 @@
+// Scene "price": a bright toy claw machine (glass box, candy frame, ball pit, prize chute in the front left
+// corner), the claw with four fingers, the prize balls, the room music and the screen controls.
+#include <string>
+
+#include "claw/claw.hpp"
+#include "claw/price_button_controller.hpp"
+#include "claw/priceball.hpp"
+#include "claw/pricecontrol.hpp"
+#include "claw/pricedoor.hpp"
+#include "content/art/kit.hpp"
+#include "content/claw/claw.hpp"
+#include "content/claw/controls.hpp"
+#include "content/claw/looks.hpp"
+#include "content/persistent.hpp"
+#include "host/anim/animator.hpp"
+#include "host/anim/controller.hpp"
+#include "host/physics/rigidbody.hpp"
+#include "host/scene3d.hpp"
+#include "host/ui/widgets.hpp"
+
+namespace content::claw {
+
+namespace ui = host::ui;
+using host::Color;
+using host::GameObject;
+using host::Vec3;
+
+namespace {
+
+// The machine's inside: x -9..9, z 35..48, floor at y 0; the chute fills x -9..-3.5, z 35..40.5.
+constexpr float kLeft = -9, kRight = 9, kFront = 35, kBack = 48, kTop = 17;
+
+const Color kFrame = Color::Bytes(255, 84, 140);
+const Color kTrim = Color::Bytes(255, 214, 60);
+const Color kFloor = Color::Bytes(120, 220, 255);
+
+void Solid(host::Runtime& rt, const std::string& name, Vec3 center, Vec3 size, const Color* look,
+           bool glass = false) {
+    GameObject* o = rt.NewObject(name);
+    o->transform().SetPosition(center);
+    o->AddComponent<host::BoxCollider>()->size = size;
+    if (look) {
+        host::MaterialDesc m{*look};
+        m.transparent = glass;
+        AddLook(o, art::MeshKit().Add(art::RBoxM(size, std::min(0.3f, size.y * 0.3f), Color::White())).Share(), m);
+    }
+}
+
+void BuildRoom(host::Runtime& rt) {
+    GameObject* cam = rt.NewObject("Main Camera");
+    cam->SetTag("MainCamera");
+    cam->transform().SetPosition(Vec3(0, 15, 13));
+    cam->transform().SetEulerAngles(Vec3(22, 0, 0));
+    auto* camera = cam->AddComponent<host::Camera>();
+    camera->background = Color::Bytes(255, 226, 240);
+    camera->fieldOfView = 62;
+    camera->fog = false;
+    rt.NewObject("light")->AddComponent<host::Light>()->ambient = Color(0.62f, 0.6f, 0.66f);
+
+    // Floor of the room, the pit, the chute.
+    const Color wall = Color::Bytes(255, 180, 210);
+    Solid(rt, "roomfloor", Vec3(0, -6, 41), Vec3(60, 1, 60), &wall);
+    Solid(rt, "pit", Vec3(3.25f, -0.5f, 41.5f), Vec3(11.5f, 1, 13), &kFloor);
+    Solid(rt, "pitfront", Vec3(-6.25f, -0.5f, 44.25f), Vec3(5.5f, 1, 7.5f), &kFloor);
+    const Color chute = Color::Bytes(60, 60, 90);
+    Solid(rt, "chutefloor", Vec3(-6.25f, -4, 37.75f), Vec3(5.5f, 1, 5.5f), &chute);
+    Solid(rt, "chutewall1", Vec3(-3.5f, 1.5f, 37.75f), Vec3(0.4f, 4, 5.5f), &kTrim);
+    Solid(rt, "chutewall2", Vec3(-6.25f, 1.5f, 40.5f), Vec3(5.5f, 4, 0.4f), &kTrim);
+
+    // The prize door at the chute's bottom.
+    GameObject* door = rt.NewObject("pricedoor");
+    door->transform().SetPosition(Vec3(-6.25f, -3.3f, 37.75f));
+    door->AddComponent<host::BoxCollider>()->size = Vec3(5.3f, 0.4f, 5.3f);
+    door->AddComponent<game::pricedoor>();
+
+    // Glass walls and the candy frame.
+    const Color glass = Color(0.8f, 0.95f, 1, 0.16f);
+    const float cx = (kLeft + kRight) / 2, cz = (kFront + kBack) / 2, h = kTop + 4;
+    Solid(rt, "glassfront", Vec3(cx, h / 2 - 4, kFront - 0.2f), Vec3(kRight - kLeft, h, 0.3f), &glass, true);
+    Solid(rt, "glassback", Vec3(cx, h / 2 - 4, kBack + 0.2f), Vec3(kRight - kLeft, h, 0.3f), &glass, true);
+    Solid(rt, "glassleft", Vec3(kLeft - 0.2f, h / 2 - 4, cz), Vec3(0.3f, h, kBack - kFront), &glass, true);
+    Solid(rt, "glassright", Vec3(kRight + 0.2f, h / 2 - 4, cz), Vec3(0.3f, h, kBack - kFront), &glass, true);
+    GameObject* frame = rt.NewObject("machineframe");
+    art::MeshKit kit;
+    for (float x : {kLeft - 0.4f, kRight + 0.4f})
+        for (float z : {kFront - 0.4f, kBack + 0.4f}) kit.Add(art::RBoxM(Vec3(1, h + 1, 1), 0.3f, kFrame), Vec3(x, h / 2 - 4, z));
+    kit.Add(art::RBoxM(Vec3(kRight - kLeft + 2, 1.6f, kBack - kFront + 2), 0.5f, kFrame), Vec3(cx, kTop + 0.8f, cz));
+    kit.Add(art::RBoxM(Vec3(kRight - kLeft + 2.4f, 0.5f, kBack - kFront + 2.4f), 0.2f, kTrim), Vec3(cx, kTop + 1.8f, cz));
+    kit.Add(art::RBoxM(Vec3(kRight - kLeft + 2, 6, 1.2f), 0.4f, kFrame), Vec3(cx, -3, kFront - 0.8f));
+    kit.Add(art::RBoxM(Vec3(5, 3, 0.4f), 0.3f, chute), Vec3(-6.25f, -2.5f, kFront - 1.5f));
+    for (int i = 0; i < 9; ++i)  // marquee bulbs
+        kit.Add(art::SphereM(0.35f, i % 2 ? kTrim : Color::White(), 4, 8),
+                Vec3(kLeft + 1 + i * 2, kTop + 0.8f, kFront - 0.1f));
+    AddLook(frame, kit.Share());
+}
+
+GameObject* Finger(host::Runtime& rt, GameObject* clawObject, const char* name, Vec3 at, float yaw) {
+    GameObject* f = rt.NewObject(name, clawObject);
+    f->transform().SetLocalPosition(at);
+    f->transform().SetLocalEulerAngles(Vec3(359, yaw, 0));
+    const Color metal = Color::Bytes(235, 240, 250);
+    art::MeshKit kit;
+    kit.Add(art::RBoxM(Vec3(0.5f, 2.4f, 0.3f), 0.12f, metal), Vec3(0, -1.2f, 0));
+    kit.Add(art::RBoxM(Vec3(0.5f, 0.3f, 0.8f), 0.12f, kTrim), Vec3(0, -2.35f, 0.3f));
+    kit.Add(art::SphereM(0.3f, kTrim, 4, 8));
+    AddLook(f, kit.Share());
+    auto* body = f->AddComponent<host::Rigidbody>();
+    body->isKinematic = true;
+    body->friction = 1;
+    auto* bar = f->AddComponent<host::BoxCollider>();
+    bar->size = Vec3(0.5f, 2.4f, 0.3f);
+    bar->center = Vec3(0, -1.2f, 0);
+    GameObject* hook = rt.NewObject(std::string(name) + "hook", f);
+    hook->transform().SetLocalPosition(Vec3(0, -2.35f, 0.3f));
+    hook->AddComponent<host::BoxCollider>()->size = Vec3(0.5f, 0.3f, 0.8f);
+    return f;
+}
+
+void BuildClaw(host::Runtime& rt) {
+    GameObject* c = rt.NewObject("claw");
+    c->transform().SetPosition(Vec3(2, 12, 42));
+    art::MeshKit kit;
+    kit.Add(art::CylM(1.1f, 0.8f, kFrame, 16));
+    kit.Add(art::DomeM(1.1f, kTrim, 3, 16), Vec3(0, 0.4f, 0));
+    kit.Add(art::CylM(0.12f, 8, Color::Bytes(90, 90, 110), 6), Vec3(0, 5, 0));
+    AddLook(c, kit.Share());
+    const float r = 1.3f;
+    Finger(rt, c, "leftclaw", Vec3(-r, -0.3f, 0), 90);
+    Finger(rt, c, "rightclaw", Vec3(r, -0.3f, 0), 270);
+    Finger(rt, c, "frontclaw", Vec3(0, -0.3f, -r), 0);
+    Finger(rt, c, "backclaw", Vec3(0, -0.3f, r), 180);
+    c->AddComponent<game::claw>();
+}
+
+void BuildBalls(host::Runtime& rt) {
+    auto mesh = art::MeshKit()
+                    .Add(art::SphereM(1, Color::White(), 8, 14))
+                    .Add(art::TorusM(0.98f, 0.07f, Color(0.85f, 0.85f, 0.9f), 18, 4))
+                    .Share();
+    const host::MaterialDesc looks[] = {NormalBall(), {Color::Bytes(255, 120, 170)}, {Color::Bytes(120, 230, 110)},
+                                        RareBall(), {Color::Bytes(255, 160, 60)}, EpicBall()};
+    const char* tags[] = {"normalprice", "normalprice", "normalprice", "rareprice", "normalprice", "epicprice"};
+    int n = 0;
+    for (int row = 0; row < 4; ++row)
+        for (int col = 0; col < 5; ++col) {
+            const float x = -2 + col * 2.3f + (row % 2) * 0.8f, z = 37.5f + row * 2.5f;
+            if (x > 8 || n >= 18) continue;
+            GameObject* b = rt.NewObject("priceball" + std::to_string(n));
+            b->transform().SetPosition(Vec3(x, 1.2f + (n % 3) * 0.6f, z + (col % 2) * 0.4f));
+            b->transform().SetEulerAngles(Vec3(20.0f * n, 37.0f * n, 0));
+            const int k = (n * 7 + row) % 6;
+            b->SetTag(tags[k]);
+            AddLook(b, mesh, looks[k]);
+            auto* body = b->AddComponent<host::Rigidbody>();
+            body->mass = 0.6f;
+            body->friction = 0.9f;
+            body->angularDrag = 0.4f;
+            b->AddComponent<host::SphereCollider>()->radius = 1;
+            auto* ball = b->AddComponent<game::priceball>();
+            ball->normal = NormalBall();
+            ball->rare = RareBall();
+            ball->epic = EpicBall();
+            ++n;
+        }
+}
+
+GameObject* CoinCounter(host::Runtime& rt, GameObject* canvas) {
+    GameObject* pill = rt.NewObject("coinpill", canvas);
+    pill->AddComponent<ui::Rect>(ui::Rect::Centered({0.78f, 0.06f}, {190, 70}));
+    auto* bg = pill->AddComponent<ui::Image>();
+    bg->color = Color(1, 1, 1, 0.92f);
+    bg->cornerRadius = 35;
+    bg->shadow = 5;
+    bg->hitTarget = false;
+    GameObject* icon = rt.NewObject("coinicon", pill);
+    icon->AddComponent<ui::Rect>(ui::Rect::Centered({0.2f, 0.5f}, {48, 48}));
+    auto* disc = icon->AddComponent<ui::Image>();
+    disc->color = Color::Bytes(255, 196, 40);
+    disc->cornerRadius = 24;
+    disc->hitTarget = false;
+    GameObject* label = rt.NewObject("coinNo", pill);
+    ui::Rect r = ui::Rect::Centered({0.62f, 0.5f}, {120, 60});
+    label->AddComponent<ui::Rect>(r);
+    auto* text = label->AddComponent<ui::Text>();
+    text->fontSize = 40;
+    text->color = Color::Bytes(240, 120, 20);
+    text->outline = false;
+    return label;
+}
+
+void BuildScreen(host::Runtime& rt) {
+    GameObject* canvas = rt.NewObject("PriceCanvas");
+    canvas->AddComponent<ui::Canvas>()->sortOrder = 1;
+
+    GameObject* counter = rt.NewObject("pricecontrol", canvas);
+    counter->AddComponent<game::pricecontrol>()->coinNo = CoinCounter(rt, canvas);
+
+    // "blockprice": the title banner, which drops away when the player leaves.
+    GameObject* block = rt.NewObject("blockprice", canvas);
+    block->AddComponent<ui::Rect>(ui::Rect::Centered({0.5f, 0.16f}, {360, 74}));
+    auto* banner = block->AddComponent<ui::Image>();
+    banner->color = kFrame;
+    banner->cornerRadius = 30;
+    banner->shadow = 6;
+    banner->hitTarget = false;
+    GameObject* title = rt.NewObject("blocktitle", block);
+    title->AddComponent<ui::Rect>(ui::Rect::Stretch());
+    auto* t = title->AddComponent<ui::Text>();
+    t->text = "PRIZE CLAW";
+    t->fontSize = 46;
+    host::anim::Controller c("blockprice");
+    c.Trigger("isend");
+    c.State({.name = "shown"});
+    c.State({.name = "end",
+             .tracks = {{.property = host::anim::Property::LocalScale,
+                         .keys = {{0, 1.0f}, {0.25f, 0.0f, host::anim::Ease::EaseIn}}}}});
+    c.Transition({.from = "shown", .to = "end", .when = {{"isend"}}});
+    block->AddComponent<host::anim::Animator>(c.Build());
+
+    // The movement controls, shown once a game is paid for.
+    GameObject* moves = rt.NewObject("movecontrol", canvas);
+    ui::Rect panelRect;
+    panelRect.anchorMin = {0, 0.72f};
+    panelRect.anchorMax = {1, 1};
+    panelRect.size = {0, 0};
+    moves->AddComponent<ui::Rect>(panelRect);
+    GameObject* clawObject = rt.Find("claw");
+    auto* clawScript = clawObject ? clawObject->GetComponent<game::claw>() : nullptr;
+    struct Arrow {
+        const char* name;
+        const char* label;
+        host::Vec2 at;
+        void (game::claw::*move)();
+    } arrows[] = {{"up", "^", {0.25f, 0.22f}, &game::claw::MoveUp},
+                  {"down", "v", {0.25f, 0.78f}, &game::claw::MoveDown},
+                  {"left", "<", {0.1f, 0.5f}, &game::claw::MoveLeft},
+                  {"right", ">", {0.4f, 0.5f}, &game::claw::MoveRight}};
+    for (const Arrow& a : arrows) {
+        ButtonLook look{.anchor = a.at, .size = {84, 84}, .face = Color::Bytes(80, 190, 255), .label = a.label,
+                        .fontSize = 52};
+        GameObject* b = MakeButton(rt, a.name, moves, look);
+        if (!clawScript) continue;
+        auto* events = b->GetComponent<ui::Button>();
+        events->onDown.Add(ui::Bind(clawScript, a.move));
+        events->onUp.Add(ui::Bind(clawScript, &game::claw::ResetDir));
+    }
+    ButtonLook grabLook{.anchor = {0.76f, 0.5f}, .size = {190, 150}, .face = Color::Bytes(255, 70, 110),
+                        .label = "GRAB!", .fontSize = 50};
+    GameObject* grab = MakeButton(rt, "grab", moves, grabLook);
+    if (clawScript) grab->GetComponent<ui::Button>()->onDown.Add(ui::Bind(clawScript, &game::claw::Grap));
+    moves->SetActive(false);
+
+    // The pay panel with the pay control "pay".
+    GameObject* panel = rt.NewObject("paypanel", canvas);
+    panel->AddComponent<ui::Rect>(panelRect);
+    ButtonLook payLook{.anchor = {0.5f, 0.5f}, .size = {320, 150}, .face = Color::Bytes(255, 200, 40),
+                       .label = "PLAY", .fontSize = 56};
+    GameObject* pay = MakeButton(rt, "pay", panel, payLook);
+    pay->GetComponent<ui::Button>();
+    if (GameObject* l = rt.Find("payLabel")) l->transform().SetLocalPosition(Vec3(0, -28, 0));
+
+    GameObject* tag = rt.NewObject("pricetag", pay);
+    tag->AddComponent<ui::Rect>(ui::Rect::Centered({0.5f, 0.72f}, {150, 50}));
+    GameObject* tagText = rt.NewObject("pricetagtext", tag);
+    tagText->AddComponent<ui::Rect>(ui::Rect::Centered({0.62f, 0.5f}, {80, 50}));
+    auto* price = tagText->AddComponent<ui::Text>();
+    price->text = "10";
+    price->fontSize = 40;
+    GameObject* coin = rt.NewObject("pricetagcoin", tag);
+    coin->AddComponent<ui::Rect>(ui::Rect::Centered({0.25f, 0.5f}, {40, 40}));
+    auto* coinImage = coin->AddComponent<ui::Image>();
+    coinImage->color = Color::Bytes(255, 240, 120);
+    coinImage->cornerRadius = 20;
+    coinImage->hitTarget = false;
+
+    GameObject* badge = rt.NewObject("rewardbadge", pay);
+    badge->AddComponent<ui::Rect>(ui::Rect::Centered({0.5f, 0.72f}, {190, 50}));
+    auto* badgeFace = badge->AddComponent<ui::Image>();
+    badgeFace->color = Color::Bytes(120, 230, 110);
+    badgeFace->cornerRadius = 22;
+    badgeFace->hitTarget = false;
+    GameObject* badgeText = rt.NewObject("rewardbadgetext", badge);
+    badgeText->AddComponent<ui::Rect>(ui::Rect::Stretch());
+    auto* free = badgeText->AddComponent<ui::Text>();
+    free->text = "FREE  > AD";
+    free->fontSize = 32;
+    badge->SetActive(false);
+
+    AttachMenuButton(pay, "paybutton", moves);
+    auto* controller = pay->AddComponent<game::priceButtonController>();
+    controller->pricetag = tag;
+    controller->reward = badge;
+    controller->movecontrol = moves;
+    host::Ref<GameObject> payRef(pay);
+    pay->GetComponent<ui::Button>()->onUp.Add([payRef]() {
+        GameObject* p = payRef.get();
+        if (!p || !p->CompareTag("reward")) return;
+        if (auto* pc = p->GetComponent<game::priceButtonController>())
+            p->runtime()->Dispatch(pc, [pc](host::Behaviour*) { pc->CallAds(); });
+    });
+
+    MakeBackButton(rt, canvas);
+}
+
+}  // namespace
+
+void BuildPriceScene(host::Runtime& rt) {
+    BuildRoom(rt);
+    BuildClaw(rt);
+    BuildBalls(rt);
+    BuildClawBgmManager(rt);
+    BuildScreen(rt);
+}
+
+}  // namespace content::claw

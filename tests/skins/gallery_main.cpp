@@ -1,0 +1,48 @@
+// skins_gallery: screenshots of the skin screen for eyeballing, with the offscreen GL driver: an owned skin
+// just after the step (with its effect), a question mark, and the screen with every skin owned.
+// Usage: skins_gallery [output folder, default /tmp]
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "host/render/renderer.hpp"
+#include "host/view/scene_view.hpp"
+#include "skin_fixture.hpp"
+
+int main(int argc, char** argv) {
+    const std::string dir = argc > 1 ? argv[1] : "/tmp";
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    skintest::SkinWorld world;
+    host::render::Renderer renderer;
+    host::render::WindowDesc desc;
+    desc.hidden = true;
+    desc.vsync = false;
+    if (!renderer.Init(desc)) {
+        std::fprintf(stderr, "skins_gallery: no GL context\n");
+        return 1;
+    }
+    host::SceneView view(renderer);
+    auto shot = [&](const std::string& name) {
+        view.Draw(world.rt());
+        const std::string path = dir + "/" + name;
+        if (!renderer.Screenshot(path)) return false;
+        std::printf("wrote %s\n", path.c_str());
+        return true;
+    };
+    world.OpenSkinScreen({0, 3, 4, 7, 12}, 4);
+    world.Frames(40);
+    if (!shot("skins_owned.png")) return 1;
+    world.Click("skinLeft");
+    world.Frames(8);
+    if (!shot("skins_effect.png")) return 1;
+    world.Click("skinLeft");
+    world.Frames(30);
+    if (!shot("skins_question.png")) return 1;
+    std::vector<int> all;
+    for (int i = 0; i < 22; ++i) all.push_back(i);
+    world.OpenSkinScreen(all, 12);
+    world.Frames(50);
+    if (!shot("skins_all.png")) return 1;
+    return 0;
+}
