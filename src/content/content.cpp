@@ -7,6 +7,7 @@
 #include "audio/bgm_manager.hpp"
 #include "audio/claw_bgm_manager.hpp"
 #include "content/claw/claw.hpp"
+#include "content/menus/menus.hpp"
 #include "content/run/run.hpp"
 #include "content/skins/skin_scene.hpp"
 #include "content/scenes/scenes.hpp"
@@ -15,10 +16,6 @@
 #include "profile/game_data_snapshot.hpp"
 
 namespace content {
-
-namespace scenes {
-void BuildScene01(host::Runtime& rt);  // scenes/scene01.cpp
-}
 
 namespace {
 
@@ -88,6 +85,7 @@ void RegisterAll(host::Runtime& rt) {
     rt.RegisterScene("demo", scenes::BuildDemo);
     rt.RegisterScene("demo2", scenes::BuildDemo2);
     rt.RegisterScene("showcase", scenes::BuildShowcase);
+    menus::RegisterScenes(rt);  // "setting" and plain screens; the skin screen and the prize room replace theirs
     skins::RegisterScenes(rt);
     claw::RegisterScenes(rt);
 }

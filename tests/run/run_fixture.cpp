@@ -1,6 +1,8 @@
 // The headless game of the run's tests.
 #include "run_fixture.hpp"
 
+#include "content/scenes/scenes.hpp"
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -46,10 +48,7 @@ RunWorld::RunWorld(WorldOptions options) : fps_(options.fps), clock_(1798020900.
     particles_ = std::make_unique<host::ParticleSystem>(*rt_);
     audio_ = std::make_unique<host::AudioSystem>(*rt_, false);
     services_ = std::make_unique<host::services::Services>(*rt_, dir_ + "/services.db");
-    rt_->RegisterScene("01", [](host::Runtime& r) {
-        content::BuildPersistentObjects(r);
-        content::BuildRunScene(r);
-    });
+    rt_->RegisterScene("01", content::scenes::BuildScene01);
     if (!options.loadScene) return;
     rt_->LoadSceneNow("01");
     RunUntil([this] { return Player() && Player()->normalTouch; }, 3);

@@ -40,6 +40,7 @@ struct ShowcaseGame : ::testing::Test {
         ASSERT_TRUE(app::InitPlatform(o, nullptr));
         game = std::make_unique<app::GameApp>(o);
         ASSERT_TRUE(game->Start());
+        Frames(60);  // the start screen loads the profile and opens its curtain
         game->runtime().LoadSceneNow("showcase");
     }
     void Frames(int n) {

@@ -14,5 +14,7 @@ void BuildPriceScene(host::Runtime& rt);
 void BuildCapsuleScene(host::Runtime& rt, const std::string& name);
 // Registers "price" and the five capsule scenes.
 void RegisterScenes(host::Runtime& rt);
+// The pay button (a menu button) marks the claw it finds as paid through this link; the room sets it up.
+void LinkPayButtonToClaw();
 
 }  // namespace content::claw

@@ -8,6 +8,7 @@
 #include "audio/bgm_manager.hpp"
 #include "audio/sound_manager.hpp"
 #include "claw/claw.hpp"
+#include "menus/button.hpp"
 #include "host/anim/animator.hpp"
 #include "host/api.hpp"
 #include "host/behaviour.hpp"
@@ -18,50 +19,6 @@ namespace content::claw {
 namespace ui = host::ui;
 using host::Color;
 using host::GameObject;
-
-namespace {
-
-class MenuButtonStandIn : public host::Behaviour {
-public:
-    host::Ref<GameObject> movecontrol;
-
-    void TouchDown() { Play(&game::soundManager::buttondown); }
-    void TouchUpAndEx() {
-        Play(&game::soundManager::buttonup);
-        if (gameObject()->CompareTag("paybutton")) Pay();
-        else if (gameObject()->CompareTag("backbutton")) Back();
-    }
-
-private:
-    void Play(host::AudioClip game::soundManager::*clip) {
-        if (auto* s = host::FindComponent<game::soundManager>("soundManager")) s->PlaySound(s->*clip);
-    }
-    void Pay() {
-        auto* keeper = host::FindComponent<game::GameDataObj>("GameDataObj");
-        if (!keeper || keeper->coinNo < 10) return;
-        keeper->coinNo -= 10;
-        if (movecontrol) movecontrol->SetActive(true);
-        if (host::Transform* parent = transform().parent()) parent->gameObject()->SetActive(false);
-        if (auto* c = host::FindComponent<game::claw>("claw")) c->isPay = true;
-        Play(&game::soundManager::cashin);
-        keeper->SaveData();
-    }
-    void Back() {
-        const std::string& scene = host::ActiveSceneName();
-        if (scene != "01") {
-            if (auto* bgm = host::FindComponent<game::bgmManager>("bgmManager")) bgm->UnpauseBgm();
-            StartRoutine(IELoadScene("01", 0.3f));
-        }
-        if (scene == "price")
-            if (auto* block = host::FindComponent<host::anim::Animator>("blockprice")) block->SetTrigger("isend");
-    }
-    host::Routine IELoadScene(std::string name, float time) {
-        co_await host::Wait{time};
-        host::LoadScene(name);
-    }
-};
-
-}  // namespace
 
 GameObject* MakeButton(host::Runtime& rt, const std::string& name, GameObject* parent, const ButtonLook& look) {
     GameObject* o = rt.NewObject(name, parent);
@@ -94,12 +51,12 @@ GameObject* MakeButton(host::Runtime& rt, const std::string& name, GameObject* p
 
 void AttachMenuButton(GameObject* button, const std::string& tag, GameObject* movecontrol) {
     button->SetTag(tag);
-    auto* b = button->AddComponent<MenuButtonStandIn>();
+    auto* b = button->AddComponent<game::button>();
     b->movecontrol = movecontrol;
     auto* events = button->GetComponent<ui::Button>();
     if (!events) events = button->AddComponent<ui::Button>();
-    events->onDown.Add(ui::Bind(b, &MenuButtonStandIn::TouchDown));
-    events->onUp.Add(ui::Bind(b, &MenuButtonStandIn::TouchUpAndEx));
+    events->onDown.Add(ui::Bind(b, &game::button::TouchDown));
+    events->onUp.Add(ui::Bind(b, &game::button::TouchUpAndEx));
 }
 
 GameObject* MakeBackButton(host::Runtime& rt, GameObject* canvas) {

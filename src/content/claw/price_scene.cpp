@@ -305,6 +305,7 @@ void BuildScreen(host::Runtime& rt) {
 }  // namespace
 
 void BuildPriceScene(host::Runtime& rt) {
+    LinkPayButtonToClaw();
     BuildRoom(rt);
     BuildClaw(rt);
     BuildBalls(rt);

@@ -1,5 +1,8 @@
-// Registers the prize room's six scenes.
+// Registers the prize room's six scenes; lets the menus' pay button mark the room's claw as paid.
 #include "content/claw/claw.hpp"
+
+#include "claw/claw.hpp"
+#include "menus/button.hpp"
 
 namespace content::claw {
 
@@ -7,6 +10,14 @@ void RegisterScenes(host::Runtime& rt) {
     rt.RegisterScene("price", [](host::Runtime& r) { BuildPriceScene(r); });
     for (const char* name : {"pricenormal", "pricerare", "priceepic", "present", "unlock"})
         rt.RegisterScene(name, [scene = std::string(name)](host::Runtime& r) { BuildCapsuleScene(r, scene); });
+}
+
+void LinkPayButtonToClaw() {
+    game::button::markClawPaid = [](host::GameObject& o) {
+        auto* c = o.GetComponent<game::claw>();
+        if (c) c->isPay = true;
+        return c != nullptr;
+    };
 }
 
 }  // namespace content::claw

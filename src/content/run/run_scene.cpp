@@ -150,8 +150,6 @@ void BuildRunScene(host::Runtime& rt) {
     const RunTemplates& t = run::Templates(rt.templates());
     if (auto* physics = rt.GetSystem<host::PhysicsSystem>()) physics->SetGravity(Vec3(0, -kGravity, 0));
     FillKeeperSkins(rt, t);
-    run::BuildStartCanvas(rt);
-    run::BuildCanvasPanel(rt);
     game::control* controller = BuildController(rt, t);
     BuildAvatarHolder(rt, t);
     BuildInitialGround(rt, t);

@@ -1,0 +1,325 @@
+// Icons and pictures drawn with signed distance functions in a unit square (x right, y down), rasterised once
+// with smooth edges. White fill so an Image's colour can tint them; a soft dark rim dropped slightly below the
+// shape keeps them readable on light and dark faces.
+#include "content/menus/icons.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace content::menus::icons {
+
+namespace {
+
+using host::Color;
+using host::Vec2;
+using Shape = std::function<float(Vec2)>;
+
+constexpr float kPi = 3.14159265f;
+
+Shape Circle(Vec2 c, float r) {
+    return [=](Vec2 p) { return glm::length(p - c) - r; };
+}
+
+Shape Ellipse(Vec2 c, Vec2 radii) {
+    return [=](Vec2 p) { return (glm::length((p - c) / radii) - 1) * std::min(radii.x, radii.y); };
+}
+
+Shape Box(Vec2 c, Vec2 half, float round = 0, float degrees = 0) {
+    const float a = -degrees * kPi / 180, cs = std::cos(a), sn = std::sin(a);
+    return [=](Vec2 p) {
+        Vec2 d = p - c;
+        d = Vec2(d.x * cs - d.y * sn, d.x * sn + d.y * cs);
+        Vec2 q = glm::abs(d) - half + round;
+        return glm::length(glm::max(q, Vec2(0))) + std::min(std::max(q.x, q.y), 0.0f) - round;
+    };
+}
+
+Shape Segment(Vec2 a, Vec2 b, float r) {
+    return [=](Vec2 p) {
+        Vec2 pa = p - a, ba = b - a;
+        float h = std::clamp(glm::dot(pa, ba) / glm::dot(ba, ba), 0.0f, 1.0f);
+        return glm::length(pa - ba * h) - r;
+    };
+}
+
+Shape Polygon(std::vector<Vec2> v, float round = 0) {
+    return [v = std::move(v), round](Vec2 p) {
+        float d = glm::dot(p - v[0], p - v[0]);
+        float s = 1;
+        for (std::size_t i = 0, j = v.size() - 1; i < v.size(); j = i, ++i) {
+            Vec2 e = v[j] - v[i], w = p - v[i];
+            Vec2 b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.0f, 1.0f);
+            d = std::min(d, glm::dot(b, b));
+            bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
+            if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
+        }
+        return s * std::sqrt(d) - round;
+    };
+}
+
+// Inside where dot(p - point, outward) < 0.
+Shape HalfPlane(Vec2 point, Vec2 outward) {
+    return [=](Vec2 p) { return glm::dot(p - point, glm::normalize(outward)); };
+}
+
+Shape Union(std::vector<Shape> parts) {
+    return [parts = std::move(parts)](Vec2 p) {
+        float d = 1e9f;
+        for (const Shape& s : parts) d = std::min(d, s(p));
+        return d;
+    };
+}
+Shape Subtract(Shape a, Shape b) {
+    return [=](Vec2 p) { return std::max(a(p), -b(p)); };
+}
+Shape Intersect(Shape a, Shape b) {
+    return [=](Vec2 p) { return std::max(a(p), b(p)); };
+}
+Shape Ring(Shape s, float width) {
+    return [=](Vec2 p) { return std::abs(s(p)) - width / 2; };
+}
+
+std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+
+PicturePtr Render(const Shape& shape, int n = 128) {
+    const float px = 1.0f / static_cast<float>(n);
+    const float rim = 0.035f;
+    const Vec2 drop(0.0f, 0.018f);
+    const Color dark(0.10f, 0.11f, 0.22f);
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(n * n * 4));
+    for (int y = 0; y < n; ++y) {
+        for (int x = 0; x < n; ++x) {
+            const Vec2 p((static_cast<float>(x) + 0.5f) * px, (static_cast<float>(y) + 0.5f) * px);
+            const float fill = std::clamp(0.5f - shape(p) / px, 0.0f, 1.0f);
+            const float shadow = 0.42f * std::clamp(0.5f - (shape(p - drop) - rim) / (2.5f * px), 0.0f, 1.0f);
+            const float a = fill + shadow * (1 - fill);
+            const float k = a > 0 ? fill / a : 0;  // share of white in the colour
+            std::uint8_t* o = &rgba[static_cast<std::size_t>((y * n + x) * 4)];
+            o[0] = Byte(k + (1 - k) * dark.r);
+            o[1] = Byte(k + (1 - k) * dark.g);
+            o[2] = Byte(k + (1 - k) * dark.b);
+            o[3] = Byte(a);
+        }
+    }
+    return host::ui::Picture::Make(n, n, std::move(rgba));
+}
+
+// Speaker body shared by the two sound icons.
+Shape Speaker() {
+    return Union({Box({0.24f, 0.5f}, {0.09f, 0.12f}, 0.03f),
+                  Polygon({{0.26f, 0.38f}, {0.50f, 0.18f}, {0.50f, 0.82f}, {0.26f, 0.62f}}, 0.02f)});
+}
+
+// Eighth notes shared by the two music icons.
+Shape Notes() {
+    return Union({Ellipse({0.30f, 0.74f}, {0.13f, 0.10f}), Ellipse({0.70f, 0.66f}, {0.13f, 0.10f}),
+                  Box({0.395f, 0.47f}, {0.04f, 0.27f}), Box({0.795f, 0.39f}, {0.04f, 0.27f}),
+                  Polygon({{0.355f, 0.17f}, {0.835f, 0.09f}, {0.835f, 0.23f}, {0.355f, 0.31f}})});
+}
+
+Shape Cross(Vec2 c, float half, float r) {
+    return Union(
+        {Segment(c - Vec2(half), c + Vec2(half), r), Segment(c + Vec2(-half, half), c + Vec2(half, -half), r)});
+}
+
+template <class Make>
+PicturePtr Cached(PicturePtr& slot, Make make) {
+    if (!slot) slot = make();
+    return slot;
+}
+
+}  // namespace
+
+#define QV_ICON(Name, ...)                                    \
+    PicturePtr Name() {                                       \
+        static PicturePtr p;                                  \
+        return Cached(p, [] { return Render(__VA_ARGS__); }); \
+    }
+
+QV_ICON(Shirt, Subtract(Polygon({{0.31f, 0.17f},
+                                 {0.69f, 0.17f},
+                                 {0.90f, 0.37f},
+                                 {0.78f, 0.51f},
+                                 {0.71f, 0.45f},
+                                 {0.71f, 0.85f},
+                                 {0.29f, 0.85f},
+                                 {0.29f, 0.45f},
+                                 {0.22f, 0.51f},
+                                 {0.10f, 0.37f}},
+                                0.03f),
+                        Circle({0.5f, 0.13f}, 0.11f)))
+
+QV_ICON(Capsule, Union({Subtract(Circle({0.5f, 0.5f}, 0.37f),
+                                 Union({Box({0.5f, 0.5f}, {0.5f, 0.035f}),
+                                        Intersect(Circle({0.5f, 0.5f}, 0.27f), HalfPlane({0.5f, 0.5f}, {0, -1}))})),
+                        Circle({0.5f, 0.5f}, 0.085f)}))
+
+QV_ICON(Gift,
+        Union({Subtract(Union({Box({0.5f, 0.64f}, {0.30f, 0.21f}, 0.04f), Box({0.5f, 0.37f}, {0.37f, 0.08f}, 0.04f)}),
+                        Union({Box({0.5f, 0.55f}, {0.045f, 0.5f}), Box({0.5f, 0.465f}, {0.5f, 0.02f})})),
+               Ring(Ellipse({0.385f, 0.20f}, {0.10f, 0.075f}), 0.055f),
+               Ring(Ellipse({0.615f, 0.20f}, {0.10f, 0.075f}), 0.055f)}))
+
+QV_ICON(Trophy, Union({Intersect(Circle({0.5f, 0.22f}, 0.33f), HalfPlane({0.5f, 0.16f}, {0, -1})),
+                       Intersect(Ring(Circle({0.22f, 0.32f}, 0.10f), 0.055f), HalfPlane({0.3f, 0.3f}, {1, 0})),
+                       Intersect(Ring(Circle({0.78f, 0.32f}, 0.10f), 0.055f), HalfPlane({0.7f, 0.3f}, {-1, 0})),
+                       Box({0.5f, 0.64f}, {0.05f, 0.12f}), Box({0.5f, 0.80f}, {0.21f, 0.065f}, 0.03f)}))
+
+QV_ICON(Gear, [] {
+    std::vector<Shape> parts{Circle({0.5f, 0.5f}, 0.27f)};
+    for (int i = 0; i < 8; ++i) {
+        const float a = static_cast<float>(i) * kPi / 4;
+        parts.push_back(Box({0.5f + 0.31f * std::cos(a), 0.5f + 0.31f * std::sin(a)}, {0.085f, 0.075f}, 0.02f,
+                            static_cast<float>(i) * 45));
+    }
+    return Subtract(Union(std::move(parts)), Circle({0.5f, 0.5f}, 0.11f));
+}())
+
+QV_ICON(Back, Union({Segment({0.56f, 0.22f}, {0.28f, 0.5f}, 0.085f), Segment({0.28f, 0.5f}, {0.56f, 0.78f}, 0.085f),
+                     Segment({0.30f, 0.5f}, {0.78f, 0.5f}, 0.085f)}))
+
+QV_ICON(SoundOn,
+        Union({Speaker(),
+               Intersect(Union({Ring(Circle({0.50f, 0.5f}, 0.15f), 0.07f), Ring(Circle({0.50f, 0.5f}, 0.31f), 0.07f)}),
+                         Polygon({{0.52f, 0.5f}, {0.95f, 0.05f}, {0.95f, 0.95f}}))}))
+
+QV_ICON(SoundOff, Union({Speaker(), Cross({0.75f, 0.5f}, 0.12f, 0.055f)}))
+
+QV_ICON(MusicOn, Notes())
+
+QV_ICON(MusicOff, Union({Subtract(Notes(), Segment({0.12f, 0.12f}, {0.88f, 0.88f}, 0.11f)),
+                         Segment({0.14f, 0.14f}, {0.86f, 0.86f}, 0.055f)}))
+
+QV_ICON(Heart, Union({Circle({0.35f, 0.38f}, 0.19f), Circle({0.65f, 0.38f}, 0.19f),
+                      Polygon({{0.18f, 0.46f}, {0.82f, 0.46f}, {0.5f, 0.84f}}, 0.02f)}))
+
+QV_ICON(Camera, Union({Ring(Box({0.5f, 0.5f}, {0.33f, 0.33f}, 0.12f), 0.075f),
+                       Ring(Circle({0.5f, 0.5f}, 0.14f), 0.075f), Circle({0.71f, 0.29f}, 0.045f)}))
+
+QV_ICON(Globe, Intersect(Union({Ring(Circle({0.5f, 0.5f}, 0.34f), 0.07f),
+                                Ring(Ellipse({0.5f, 0.5f}, {0.14f, 0.34f}), 0.06f), Box({0.5f, 0.5f}, {0.36f, 0.03f}),
+                                Box({0.5f, 0.5f}, {0.03f, 0.36f}), Ring(Ellipse({0.5f, 0.5f}, {0.36f, 0.17f}), 0.05f)}),
+                         Circle({0.5f, 0.5f}, 0.375f)))
+
+QV_ICON(Shield,
+        Subtract(Polygon({{0.5f, 0.12f}, {0.82f, 0.24f}, {0.79f, 0.56f}, {0.5f, 0.88f}, {0.21f, 0.56f}, {0.18f, 0.24f}},
+                         0.03f),
+                 Union({Segment({0.36f, 0.50f}, {0.46f, 0.61f}, 0.05f),
+                        Segment({0.46f, 0.61f}, {0.66f, 0.37f}, 0.05f)})))
+
+QV_ICON(Star, [] {
+    std::vector<Vec2> v;
+    for (int i = 0; i < 10; ++i) {
+        const float a = -kPi / 2 + static_cast<float>(i) * kPi / 5;
+        const float r = i % 2 == 0 ? 0.40f : 0.18f;
+        v.push_back({0.5f + r * std::cos(a), 0.54f + r * std::sin(a)});
+    }
+    return Polygon(std::move(v), 0.025f);
+}())
+
+QV_ICON(Person, Union({Circle({0.5f, 0.32f}, 0.155f),
+                       Intersect(Ellipse({0.5f, 0.86f}, {0.33f, 0.33f}), HalfPlane({0.5f, 0.84f}, {0, 1}))}))
+
+QV_ICON(Close, Cross({0.5f, 0.5f}, 0.22f, 0.085f))
+
+QV_ICON(Dot, Circle({0.5f, 0.5f}, 0.40f))
+
+#undef QV_ICON
+
+PicturePtr Glow() {
+    static PicturePtr p;
+    if (p) return p;
+    constexpr int n = 64;
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(n * n * 4), 255);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const Vec2 q((static_cast<float>(x) + 0.5f) / n - 0.5f, (static_cast<float>(y) + 0.5f) / n - 0.5f);
+            const float r = std::clamp(glm::length(q) * 2, 0.0f, 1.0f);
+            rgba[static_cast<std::size_t>((y * n + x) * 4 + 3)] = Byte((1 - r * r) * (1 - r * r));
+        }
+    p = host::ui::Picture::Make(n, n, std::move(rgba));
+    return p;
+}
+
+PicturePtr Gradient(Color top, Color bottom) {
+    constexpr int w = 4, h = 64;
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w * h * 4));
+    for (int y = 0; y < h; ++y) {
+        const float t = static_cast<float>(y) / (h - 1);
+        const float shine = t < 0.14f ? 0.16f * (1 - t / 0.14f) : 0.0f;
+        const Color c = host::Lerp(top, bottom, t);
+        for (int x = 0; x < w; ++x) {
+            std::uint8_t* o = &rgba[static_cast<std::size_t>((y * w + x) * 4)];
+            o[0] = Byte(c.r + (1 - c.r) * shine);
+            o[1] = Byte(c.g + (1 - c.g) * shine);
+            o[2] = Byte(c.b + (1 - c.b) * shine);
+            o[3] = Byte(c.a);
+        }
+    }
+    return host::ui::Picture::Make(w, h, std::move(rgba));
+}
+
+PicturePtr Curtain(bool trimOnRight) {
+    static PicturePtr halves[2];
+    PicturePtr& slot = halves[trimOnRight ? 1 : 0];
+    if (slot) return slot;
+    constexpr int w = 128, h = 8;
+    const Color cloth = Color::Bytes(126, 58, 196), trim = Color::Bytes(255, 201, 64),
+                seam = Color::Bytes(176, 120, 30);
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w * h * 4));
+    for (int x = 0; x < w; ++x) {
+        float u = (static_cast<float>(x) + 0.5f) / w;
+        if (!trimOnRight) u = 1 - u;  // u runs toward the inner edge
+        Color c;
+        if (u > 0.955f) {
+            c = trim;
+        } else if (u > 0.94f) {
+            c = seam;
+        } else {
+            const float fold = 0.5f + 0.5f * std::cos(u * 2 * kPi * 3.5f);
+            const float k = 0.70f + 0.30f * fold;
+            c = Color(cloth.r * k, cloth.g * k, cloth.b * k);
+        }
+        for (int y = 0; y < h; ++y) {
+            std::uint8_t* o = &rgba[static_cast<std::size_t>((y * w + x) * 4)];
+            o[0] = Byte(c.r);
+            o[1] = Byte(c.g);
+            o[2] = Byte(c.b);
+            o[3] = 255;
+        }
+    }
+    slot = host::ui::Picture::Make(w, h, std::move(rgba));
+    return slot;
+}
+
+PicturePtr Coin() {
+    static PicturePtr p;
+    if (p) return p;
+    constexpr int n = 64;
+    const float px = 1.0f / n;
+    const Shape outer = Circle({0.5f, 0.5f}, 0.44f), inner = Circle({0.5f, 0.5f}, 0.32f);
+    const Shape shine = Ellipse({0.38f, 0.34f}, {0.10f, 0.06f});
+    const Color rim = Color::Bytes(214, 140, 16), face = Color::Bytes(255, 204, 48), hi = Color::Bytes(255, 244, 190);
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(n * n * 4));
+    for (int y = 0; y < n; ++y) {
+        for (int x = 0; x < n; ++x) {
+            const Vec2 q((static_cast<float>(x) + 0.5f) * px, (static_cast<float>(y) + 0.5f) * px);
+            const float a = std::clamp(0.5f - outer(q) / px, 0.0f, 1.0f);
+            const float f = std::clamp(0.5f - inner(q) / px, 0.0f, 1.0f);
+            const float s = std::clamp(0.5f - shine(q) / px, 0.0f, 1.0f);
+            Color c = host::Lerp(host::Lerp(rim, face, f), hi, s);
+            std::uint8_t* o = &rgba[static_cast<std::size_t>((y * n + x) * 4)];
+            o[0] = Byte(c.r);
+            o[1] = Byte(c.g);
+            o[2] = Byte(c.b);
+            o[3] = Byte(a);
+        }
+    }
+    p = host::ui::Picture::Make(n, n, std::move(rgba));
+    return p;
+}
+
+}  // namespace content::menus::icons
