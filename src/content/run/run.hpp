@@ -1,6 +1,5 @@
 // The run's content: the templates of scene "01" (ground pieces of five levels, decorations, avatars, coin,
-// effects, backdrop), the scene's assembly, the placeholder start canvas and menu panel, the autoplay bot and
-// the driver's "run" snapshot section.
+// effects, backdrop), the scene's assembly, the autoplay bot and the driver's "run" snapshot section.
 #pragma once
 #include <array>
 
@@ -18,8 +17,8 @@ void BuildRunTemplates(host::TemplateLibrary& lib);
 // profile keeper's `skin` list.
 std::array<host::GameObject*, 22> RunSkinTemplates(host::TemplateLibrary& lib);
 
-// The run scene of "01", built after the first scene's persistent objects: the placeholder "StartCanvas" and
-// "CanvasPanel" (persistent, single instance), the run controller, the avatar's holder, the initial ground, the
+// The run scene of "01", built after the first scene's persistent objects and the menus' start canvas and
+// panel: the run controller, the avatar's holder, the initial ground, the
 // camera rig, light, death plane, backdrop and the play screen. It fills the keeper's skin templates if they are
 // still empty.
 void BuildRunScene(host::Runtime& rt);

@@ -1,4 +1,4 @@
-// Scene "01" after its persistent objects: the placeholder canvases, the run controller with its templates,
+// Scene "01" after its persistent objects and the menus' canvases: the run controller with its templates,
 // the avatar's holder, the ground already under and ahead of the avatar, the camera rig, the light, the death
 // plane, the backdrop and the play screen. Physics gravity is the run's.
 #include <string>
@@ -6,7 +6,6 @@
 #include "content/art/art.hpp"
 #include "content/run/hud.hpp"
 #include "content/run/run.hpp"
-#include "content/run/start_canvas.hpp"
 #include "content/run/templates.hpp"
 #include "host/api.hpp"
 #include "host/physics/physics_system.hpp"
