@@ -14,6 +14,7 @@
 #include "host/audio/audio_source.hpp"
 #include "profile/game_data_obj.hpp"
 #include "profile/game_data_snapshot.hpp"
+#include "save_tool/game_data_json.hpp"
 
 namespace content {
 
@@ -31,20 +32,8 @@ Json ProfileSection(host::Runtime& rt) {
     host::GameObject* o = rt.Find("GameDataObj");
     const game::GameDataObj* keeper = o ? o->GetComponent<game::GameDataObj>() : nullptr;
     if (!keeper) return nullptr;
-    const game::GameData d = game::MakeGameData(*keeper);
-    Json j;
-    j["coinNo"] = d.coinNo;
-    j["bestScore"] = d.bestScore;
-    j["characterUnlocked"] = d.characterUnlocked;
-    j["characterSelected"] = d.characterSelected;
-    j["isFbGet"] = d.isFbGet;
-    j["isIgGet"] = d.isIgGet;
-    j["isFbGet2"] = d.isFbGet2;
-    j["isIgGet2"] = d.isIgGet2;
-    j["isFbGet3"] = d.isFbGet3;
-    j["isIgGet3"] = d.isIgGet3;
-    j["PendingUnlockNo"] = d.PendingUnlockNo;
-    j["PendingUnlock"] = d.PendingUnlock ? Json(*d.PendingUnlock) : Json(nullptr);
+    // The record's twelve members as the save tool shows them, then the keeper's own state.
+    Json j = game::save::GameDataToJson(game::MakeGameData(*keeper));
     j["presentSec"] = keeper->presentSec;
     j["timestamp"] = keeper->timestamp;
     j["isLoaded"] = keeper->isLoaded;
