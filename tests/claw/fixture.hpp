@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include "game_systems.hpp"
+
 #include "content/persistent.hpp"
 #include "host/anim/animator.hpp"
 #include "host/anim/controller.hpp"
@@ -35,12 +37,10 @@ inline const std::vector<std::string> kSceneNames = {"01",        "price",    "p
 struct Room : ::testing::Test {
     std::string dir;
     host::platform::TestClock clock{1798020900.0};
-    std::unique_ptr<host::Runtime> rt;
-    std::unique_ptr<host::ui::InputSystem> input;
-    std::unique_ptr<host::PhysicsSystem> physics;
-    std::unique_ptr<host::anim::AnimatorSystem> animators;
-    std::unique_ptr<host::ParticleSystem> particles;
-    std::unique_ptr<host::AudioSystem> audio;
+    std::unique_ptr<testsupport::GameSystems> systems;
+    host::Runtime* rt = nullptr;
+    host::ui::InputSystem* input = nullptr;
+    host::AudioSystem* audio = nullptr;
     std::function<void(host::Runtime&)> build = [](host::Runtime&) {};
     std::vector<std::string> lines;
 
@@ -58,12 +58,10 @@ struct Room : ::testing::Test {
         game::GameDataObj::isMuteMusic = 0;
         host::Time::time = 0;
         host::Random::Seed(7);
-        rt = std::make_unique<host::Runtime>();
-        input = std::make_unique<host::ui::InputSystem>(*rt);
-        physics = std::make_unique<host::PhysicsSystem>(*rt);
-        animators = std::make_unique<host::anim::AnimatorSystem>(*rt);
-        particles = std::make_unique<host::ParticleSystem>(*rt);
-        audio = std::make_unique<host::AudioSystem>(*rt, false);
+        systems = std::make_unique<testsupport::GameSystems>();
+        rt = &systems->rt();
+        input = &systems->input();
+        audio = &systems->audio();
         for (const std::string& name : kSceneNames)
             rt->RegisterScene(name, [this](host::Runtime& r) {
                 Persistent(r);
@@ -72,14 +70,10 @@ struct Room : ::testing::Test {
     }
 
     void TearDown() override {
-        rt->Quit();
-        rt->Shutdown();
-        audio.reset();
-        particles.reset();
-        animators.reset();
-        physics.reset();
-        input.reset();
-        rt.reset();
+        systems.reset();
+        rt = nullptr;
+        input = nullptr;
+        audio = nullptr;
         host::platform::Prefs().Open("");
         host::platform::SetClock(nullptr);
         host::SetLogSink([](std::string_view, bool) {});

@@ -5,31 +5,16 @@
 #include <string>
 
 #include "content/run/run.hpp"
-#include "host/render/renderer.hpp"
-#include "host/view/scene_view.hpp"
+#include "offscreen_shots.hpp"
 #include "run/control.hpp"
 #include "run_fixture.hpp"
 
 int main(int argc, char** argv) {
     const std::string dir = argc > 1 ? argv[1] : "/tmp";
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
     runtest::RunWorld world({.seed = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 7});
-    host::render::Renderer renderer;
-    host::render::WindowDesc desc;
-    desc.hidden = true;
-    desc.vsync = false;
-    if (!renderer.Init(desc)) {
-        std::fprintf(stderr, "run_gallery: no GL context\n");
-        return 1;
-    }
-    host::SceneView view(renderer);
-    auto shot = [&](const std::string& name) {
-        view.Draw(world.rt());
-        const std::string path = dir + "/" + name;
-        if (!renderer.Screenshot(path)) return false;
-        std::printf("wrote %s\n", path.c_str());
-        return true;
-    };
+    testsupport::OffscreenShots shots;
+    if (!shots.Init("run_gallery")) return 1;
+    auto shot = [&](const std::string& name) { return shots.Shot(world.rt(), dir + "/" + name); };
     world.Seconds(1.0);
     if (!shot("run_start.png")) return 1;
     content::SetRunAutoplay(world.rt(), true);

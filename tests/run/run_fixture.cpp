@@ -41,30 +41,16 @@ RunWorld::RunWorld(WorldOptions options) : fps_(options.fps), clock_(1798020900.
     host::Time::fixedStepCount = 0;
     host::Random::Seed(options.seed);
 
-    rt_ = std::make_unique<host::Runtime>();
-    input_ = std::make_unique<host::ui::InputSystem>(*rt_);
-    physics_ = std::make_unique<host::PhysicsSystem>(*rt_);
-    animators_ = std::make_unique<host::anim::AnimatorSystem>(*rt_);
-    particles_ = std::make_unique<host::ParticleSystem>(*rt_);
-    audio_ = std::make_unique<host::AudioSystem>(*rt_, false);
-    services_ = std::make_unique<host::services::Services>(*rt_, dir_ + "/services.db");
-    rt_->RegisterScene("01", content::scenes::BuildScene01);
+    systems_ = std::make_unique<testsupport::GameSystems>(dir_ + "/services.db");
+    systems_->rt().RegisterScene("01", content::scenes::BuildScene01);
     if (!options.loadScene) return;
-    rt_->LoadSceneNow("01");
+    systems_->rt().LoadSceneNow("01");
     RunUntil([this] { return Player() && Player()->normalTouch; }, 3);
     TakeSounds();
 }
 
 RunWorld::~RunWorld() {
-    rt_->Quit();
-    rt_->Shutdown();
-    services_.reset();
-    audio_.reset();
-    particles_.reset();
-    animators_.reset();
-    physics_.reset();
-    input_.reset();
-    rt_.reset();
+    systems_.reset();
     host::platform::Prefs().Open("");
     host::platform::SetSettings({});
     host::platform::SetClock(nullptr);
@@ -77,7 +63,7 @@ void RunWorld::Frames(int n) {
     const double dt = 1.0 / fps_;
     for (int i = 0; i < n; ++i) {
         clock_.Advance(dt);
-        rt_->Frame(dt);
+        systems_->rt().Frame(dt);
         host::platform::Prefs().Tick(clock_.UtcNowSeconds());
     }
 }
@@ -97,7 +83,7 @@ bool RunWorld::RunUntil(const std::function<bool()>& done, double seconds) {
 }
 
 game::control* RunWorld::Control() {
-    host::GameObject* o = rt_->Find("GameController");
+    host::GameObject* o = systems_->rt().Find("GameController");
     return o ? o->GetComponent<game::control>() : nullptr;
 }
 
@@ -112,13 +98,13 @@ game::player* RunWorld::Player() {
 }
 
 game::GameDataObj* RunWorld::Keeper() {
-    host::GameObject* o = rt_->Find("GameDataObj");
+    host::GameObject* o = systems_->rt().Find("GameDataObj");
     return o ? o->GetComponent<game::GameDataObj>() : nullptr;
 }
 
 std::vector<std::string> RunWorld::TakeSounds() {
     std::vector<std::string> names;
-    for (auto& p : audio_->TakePlayed())
+    for (auto& p : systems_->audio().TakePlayed())
         if (p.oneShot) names.push_back(p.clip);
     return names;
 }

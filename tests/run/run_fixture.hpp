@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/anim/system.hpp"
+#include "game_systems.hpp"
 #include "host/audio/audio_source.hpp"
 #include "host/particles.hpp"
 #include "host/physics/physics_system.hpp"
@@ -39,9 +40,9 @@ public:
     RunWorld(const RunWorld&) = delete;
     RunWorld& operator=(const RunWorld&) = delete;
 
-    host::Runtime& rt() { return *rt_; }
-    host::ui::InputSystem& input() { return *input_; }
-    host::AudioSystem& audio() { return *audio_; }
+    host::Runtime& rt() { return systems_->rt(); }
+    host::ui::InputSystem& input() { return systems_->input(); }
+    host::AudioSystem& audio() { return systems_->audio(); }
     double fps() const { return fps_; }
 
     void Frames(int n);
@@ -49,7 +50,7 @@ public:
     // Runs frames until `done` holds (checked after each frame) or `seconds` pass; true when it held.
     bool RunUntil(const std::function<bool()>& done, double seconds);
     // A tap on the play area, as the space key: handled at the next frame's start.
-    void Tap() { input_->TapKey(); }
+    void Tap() { systems_->input().TapKey(); }
     // Runs frames until at least one physics step has run (so that a later tap falls in a new gap between steps).
     void Step();
 
@@ -67,13 +68,7 @@ private:
     std::string dir_;
     host::platform::TestClock clock_;
     std::shared_ptr<std::vector<std::string>> log_;
-    std::unique_ptr<host::Runtime> rt_;
-    std::unique_ptr<host::ui::InputSystem> input_;
-    std::unique_ptr<host::PhysicsSystem> physics_;
-    std::unique_ptr<host::anim::AnimatorSystem> animators_;
-    std::unique_ptr<host::ParticleSystem> particles_;
-    std::unique_ptr<host::AudioSystem> audio_;
-    std::unique_ptr<host::services::Services> services_;
+    std::unique_ptr<testsupport::GameSystems> systems_;
 };
 
 // A track laid by hand: the generator is stopped (its far end moved out of reach), and pieces are copies of the

@@ -6,30 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "host/render/renderer.hpp"
-#include "host/view/scene_view.hpp"
+#include "offscreen_shots.hpp"
 #include "skin_fixture.hpp"
 
 int main(int argc, char** argv) {
     const std::string dir = argc > 1 ? argv[1] : "/tmp";
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
     skintest::SkinWorld world;
-    host::render::Renderer renderer;
-    host::render::WindowDesc desc;
-    desc.hidden = true;
-    desc.vsync = false;
-    if (!renderer.Init(desc)) {
-        std::fprintf(stderr, "skins_gallery: no GL context\n");
-        return 1;
-    }
-    host::SceneView view(renderer);
-    auto shot = [&](const std::string& name) {
-        view.Draw(world.rt());
-        const std::string path = dir + "/" + name;
-        if (!renderer.Screenshot(path)) return false;
-        std::printf("wrote %s\n", path.c_str());
-        return true;
-    };
+    testsupport::OffscreenShots shots;
+    if (!shots.Init("skins_gallery")) return 1;
+    auto shot = [&](const std::string& name) { return shots.Shot(world.rt(), dir + "/" + name); };
     world.OpenSkinScreen({0, 3, 4, 7, 12}, 4);
     world.Frames(40);
     if (!shot("skins_owned.png")) return 1;

@@ -82,26 +82,14 @@ SkinWorld::SkinWorld() : clock_(1798020900.0), log_(std::make_shared<std::vector
     host::Time::fixedStepCount = 0;
     host::Random::Seed(3);
 
-    rt_ = std::make_unique<host::Runtime>();
-    input_ = std::make_unique<host::ui::InputSystem>(*rt_);
-    physics_ = std::make_unique<host::PhysicsSystem>(*rt_);
-    animators_ = std::make_unique<host::anim::AnimatorSystem>(*rt_);
-    particles_ = std::make_unique<host::ParticleSystem>(*rt_);
-    audio_ = std::make_unique<host::AudioSystem>(*rt_, false);
-    rt_->RegisterScene("01", BuildFirstScene);
-    content::skins::RegisterScenes(*rt_);
-    rt_->RegisterScene("unlock", [](host::Runtime& r) { r.NewObject("unlockscene")->AddComponent<game::unlockscene>(); });
+    systems_ = std::make_unique<testsupport::GameSystems>();
+    systems_->rt().RegisterScene("01", BuildFirstScene);
+    content::skins::RegisterScenes(systems_->rt());
+    systems_->rt().RegisterScene("unlock", [](host::Runtime& r) { r.NewObject("unlockscene")->AddComponent<game::unlockscene>(); });
 }
 
 SkinWorld::~SkinWorld() {
-    rt_->Quit();
-    rt_->Shutdown();
-    audio_.reset();
-    particles_.reset();
-    animators_.reset();
-    physics_.reset();
-    input_.reset();
-    rt_.reset();
+    systems_.reset();
     host::platform::Prefs().Open("");
     host::platform::SetClock(nullptr);
     host::SetLogSink([](std::string_view, bool) {});
@@ -113,7 +101,7 @@ void SkinWorld::Frames(int n) {
     const double dt = 1.0 / 60;
     for (int i = 0; i < n; ++i) {
         clock_.Advance(dt);
-        rt_->Frame(dt);
+        systems_->rt().Frame(dt);
         host::platform::Prefs().Tick(clock_.UtcNowSeconds());
     }
 }
@@ -123,36 +111,36 @@ void SkinWorld::OpenSkinScreen(std::initializer_list<int> owned, int selected) {
 }
 
 void SkinWorld::OpenSkinScreen(const std::vector<int>& owned, int selected) {
-    rt_->LoadSceneNow("01");
+    systems_->rt().LoadSceneNow("01");
     Frames(1);
     game::GameDataObj* keeper = Keeper();
     keeper->characterUnlocked.fill(false);
     for (int i : owned) keeper->characterUnlocked[static_cast<std::size_t>(i)] = true;
     keeper->characterSelected = selected;
-    rt_->LoadSceneNow("skin");
+    systems_->rt().LoadSceneNow("skin");
     Frames(1);
     TakeSounds();
 }
 
 void SkinWorld::Click(const char* button) {
-    host::GameObject* o = rt_->Find(button);
-    input_->Press(o);
-    input_->Release(o);
+    host::GameObject* o = systems_->rt().Find(button);
+    systems_->input().Press(o);
+    systems_->input().Release(o);
     Frames(1);
 }
 
 game::GameDataObj* SkinWorld::Keeper() { return host::FindComponent<game::GameDataObj>("GameDataObj"); }
 game::skinCanvas* SkinWorld::Canvas() { return host::FindComponent<game::skinCanvas>("skin Canvas"); }
-game::skincharactorholder* SkinWorld::Holder() { return rt_->FindObjectOfType<game::skincharactorholder>(); }
+game::skincharactorholder* SkinWorld::Holder() { return systems_->rt().FindObjectOfType<game::skincharactorholder>(); }
 
 host::ui::Text* SkinWorld::LabelText(const char* name) {
-    host::GameObject* o = rt_->Find(name);
+    host::GameObject* o = systems_->rt().Find(name);
     return o ? o->GetComponent<host::ui::Text>() : nullptr;
 }
 
 int SkinWorld::CountNamed(const std::string& name) {
     int n = 0;
-    for (host::GameObject* o : rt_->LiveObjects())
+    for (host::GameObject* o : systems_->rt().LiveObjects())
         if (o->name() == name && !o->destroyed()) ++n;
     return n;
 }
@@ -171,7 +159,7 @@ int SkinWorld::SavedSelection() {
 
 std::vector<std::string> SkinWorld::TakeSounds() {
     std::vector<std::string> names;
-    for (auto& p : audio_->TakePlayed())
+    for (auto& p : systems_->audio().TakePlayed())
         if (p.oneShot) names.push_back(p.clip);
     return names;
 }

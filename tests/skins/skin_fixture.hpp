@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/anim/system.hpp"
+#include "game_systems.hpp"
 #include "host/audio/audio_source.hpp"
 #include "host/particles.hpp"
 #include "host/physics/physics_system.hpp"
@@ -32,7 +33,7 @@ public:
     SkinWorld(const SkinWorld&) = delete;
     SkinWorld& operator=(const SkinWorld&) = delete;
 
-    host::Runtime& rt() { return *rt_; }
+    host::Runtime& rt() { return systems_->rt(); }
     void Frames(int n);
 
     // Loads "01", gives the profile exactly the `owned` skins with `selected` in use, then loads "skin".
@@ -59,12 +60,7 @@ private:
     std::string dir_;
     host::platform::TestClock clock_;
     std::shared_ptr<std::vector<std::string>> log_;
-    std::unique_ptr<host::Runtime> rt_;
-    std::unique_ptr<host::ui::InputSystem> input_;
-    std::unique_ptr<host::PhysicsSystem> physics_;
-    std::unique_ptr<host::anim::AnimatorSystem> animators_;
-    std::unique_ptr<host::ParticleSystem> particles_;
-    std::unique_ptr<host::AudioSystem> audio_;
+    std::unique_ptr<testsupport::GameSystems> systems_;
 };
 
 // Name of the fixture's avatar template of skin i (copies keep it).
