@@ -1,0 +1,138 @@
+// gallery: screenshots of the whole game for looking at, taken through the real game (the automation driver,
+// offscreen GL) with the persistent menu bar shown: the start screen, the run at each level, a jump, a turn,
+// a level-up, the game over with a new best, the skin screen, the prize room, a capsule opening, the settings
+// and the credits. Prints the flat-colour figure of every run shot.
+//   gallery OUTPUT_FOLDER [--seed N]
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+
+#include "app/driver.hpp"
+#include "app/game_app.hpp"
+#include "flat_colour.hpp"
+#include "host/platform/clock.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// One shot: the driver lines that lead to it, its file name, and whether it is a run frame (measured).
+struct Shot {
+    std::string name;
+    std::string steps;
+    bool run = false;
+};
+
+// The run, played by the bot from the start screen to a game over. Each shot's steps follow the last one's.
+const std::vector<Shot> kRunShots = {
+    {"start", "frames 40\n", false},
+    {"run_level0", "autoplay on\nuntil run.isStart == true 3\nwait 3\n", true},
+    {"run_jump", "until run.contact.isJump == true 30\nframes 14\n", true},
+    {"run_turn", "until run.travel.normal == false 90\nframes 16\n", true},
+    {"levelup", "until run.level >= 1 240\nframes 24\n", true},
+    {"run_level1", "wait 4\n", true},
+    {"run_level2", "until run.level >= 2 240\nwait 4\n", true},
+    {"run_level3", "until run.level >= 3 300\nwait 4\n", true},
+    {"run_level4", "until run.level >= 4 300\nwait 4\n", true},
+    {"gameover", "autoplay off\nuntil run.isEnd == true 60\nwait 1.6\n", false},
+};
+
+// The screens, each opened as the menu bar's buttons open them.
+const std::vector<Shot> kScreenShots = {
+    {"skins", "scene skin\nwait 1.2\n", false},
+    {"prize_room", "scene price\nwait 1.5\n", false},
+    {"capsule", "scene pricenormal\nwait 1\nclick capsuleTap\nwait 0.9\n", false},
+    {"settings", "scene setting\nwait 1\n", false},
+    {"credits", "click creditsButton\nwait 0.8\n", false},
+};
+
+// Runs a chain of shots in one game. At the first step that fails the driver says why and the game stops;
+// the shots written before it are kept. Returns the shots written.
+std::vector<Shot> RunChain(const app::AppOptions& options, host::platform::TestClock& clock, const fs::path& out,
+                           const std::vector<Shot>& shots) {
+    std::ostringstream script;
+    for (const Shot& s : shots) script << s.steps << "screenshot " << (out / (s.name + ".png")).string() << "\n";
+    {
+        app::Driver driver(options, clock);
+        std::istringstream in(script.str());
+        if (driver.Run(in, "gallery") != 0) std::fprintf(stderr, "gallery: the chain stopped early\n");
+    }
+    std::vector<Shot> written;
+    for (const Shot& s : shots)
+        if (fs::exists(out / (s.name + ".png"))) written.push_back(s);
+    return written;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string outDir;
+    std::uint64_t seed = 5;
+    CLI::App cli{"gallery: screenshots of every screen of the game through the real game, offscreen, with the "
+                 "flat-colour figure of each run shot (share of the frame within 6 per channel of its most common "
+                 "colour)."};
+    cli.add_option("output", outDir, "Folder to write the PNGs into (created if missing)")->required();
+    cli.add_option("--seed", seed, "Seed of the run (default 5)");
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return cli.exit(e);
+    }
+    std::error_code ec;
+    fs::create_directories(outDir, ec);
+    const fs::path out = fs::absolute(outDir);
+    for (const auto* list : {&kRunShots, &kScreenShots})
+        for (const Shot& s : *list) fs::remove(out / (s.name + ".png"), ec);
+
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    const fs::path data = fs::temp_directory_path() / ("qv-gallery-" + std::to_string(::getpid()));
+    fs::remove_all(data, ec);
+    fs::create_directories(data, ec);
+
+    app::AppOptions options;
+    options.headless = true;
+    options.dataDir = data.string();
+    options.seed = seed;
+    options.fps = 60;
+    host::platform::TestClock clock;
+    clock.SetIso("2026-12-23T10:00:00Z");
+    host::platform::SetClock(&clock);
+    std::string error;
+    if (!app::InitPlatform(options, &error)) {
+        std::cerr << "gallery: " << error << std::endl;
+        return 1;
+    }
+
+    std::vector<Shot> written = RunChain(options, clock, out, kRunShots);
+    std::vector<Shot> screens = RunChain(options, clock, out, kScreenShots);
+    written.insert(written.end(), screens.begin(), screens.end());
+    fs::remove_all(data, ec);
+
+    std::printf("\n%-14s %-10s %s\n", "shot", "flat", "(run frames: share within 6 of the most common colour; "
+                                                    "reference: at most 0.333)");
+    bool over = false;
+    for (const Shot& s : written) {
+        if (!s.run) {
+            std::printf("%-14s %-10s\n", s.name.c_str(), "-");
+            continue;
+        }
+        double share = 0;
+        if (!gallery::FlatColourShareOfPng((out / (s.name + ".png")).string(), share)) {
+            std::printf("%-14s unreadable\n", s.name.c_str());
+            continue;
+        }
+        over = over || share > 1.0 / 3.0;
+        std::printf("%-14s %-10.3f %s\n", s.name.c_str(), share, share > 1.0 / 3.0 ? "OVER" : "ok");
+    }
+    const std::size_t wanted = kRunShots.size() + kScreenShots.size();
+    std::printf("%zu of %zu shots written to %s\n", written.size(), wanted, out.string().c_str());
+    return written.size() == wanted && !over ? 0 : 1;
+}
