@@ -44,13 +44,14 @@ const std::vector<Shot> kRunShots = {
     {"gameover", "autoplay off\nuntil run.isEnd == true 60\nwait 1.6\n", false},
 };
 
-// The screens, each opened as the menu bar's buttons open them.
+// The screens, each in a fresh game opened from the start screen as a player opens it: through the menu bar.
+const std::string kFromStart = "frames 60\n";
 const std::vector<Shot> kScreenShots = {
-    {"skins", "scene skin\nwait 1.2\n", false},
-    {"prize_room", "scene price\nwait 1.5\n", false},
-    {"capsule", "scene pricenormal\nwait 1\nclick capsuleTap\nwait 0.9\n", false},
-    {"settings", "scene setting\nwait 1\n", false},
-    {"credits", "click creditsButton\nwait 0.8\n", false},
+    {"skins", kFromStart + "click skinButton\nwait 1.5\n", false},
+    {"prize_room", kFromStart + "click priceButton\nwait 1.5\n", false},
+    {"capsule", kFromStart + "click priceButton\nwait 1.5\nscene pricenormal\nwait 1\nclick capsuleTap\nwait 0.9\n", false},
+    {"settings", kFromStart + "click settingButton\nwait 1.5\n", false},
+    {"credits", kFromStart + "click settingButton\nwait 1.5\nclick creditsButton\nwait 0.8\n", false},
 };
 
 // Runs a chain of shots in one game. At the first step that fails the driver says why and the game stops;
@@ -112,8 +113,10 @@ int main(int argc, char** argv) {
     }
 
     std::vector<Shot> written = RunChain(options, clock, out, kRunShots);
-    std::vector<Shot> screens = RunChain(options, clock, out, kScreenShots);
-    written.insert(written.end(), screens.begin(), screens.end());
+    for (const Shot& screen : kScreenShots) {
+        std::vector<Shot> one = RunChain(options, clock, out, {screen});
+        written.insert(written.end(), one.begin(), one.end());
+    }
     fs::remove_all(data, ec);
 
     std::printf("\n%-14s %-10s %s\n", "shot", "flat", "(run frames: share within 6 of the most common colour; "

@@ -231,10 +231,10 @@ Looks BuildBlock(int level, Vec3 size) {
                 float cx = (Hash01(level * 31 + 9, i) - 0.5f) * (size.x - 2.5f);
                 float cz = (Hash01(level * 31 + 10, i) - 0.5f) * (size.z - 2.5f);
                 float yaw = 360 * Hash01(level * 31 + 11, i);
-                for (int s = 0; s < 4; ++s)
+                for (int s = 0; s < 3; ++s)
                     glow.Add(BoxM(Vec3(0.18f, 0.03f, 0.9f), s % 2 ? crack : Mix(crack, Color::Bytes(255, 226, 120), 0.5f)),
-                             Vec3(cx + 0.6f * s * std::sin(glm::radians(yaw)), top + kDecal + 0.005f,
-                                  cz + 0.6f * s * std::cos(glm::radians(yaw))),
+                             Vec3(cx + 0.6f * (s - 1) * std::sin(glm::radians(yaw)), top + kDecal + 0.005f,
+                                  cz + 0.6f * (s - 1) * std::cos(glm::radians(yaw))),
                              Vec3(0, yaw + (s % 2 ? 35.0f : -35.0f), 0));
             }
             break;
