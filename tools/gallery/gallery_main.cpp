@@ -49,7 +49,7 @@ const std::string kFromStart = "frames 60\n";
 const std::vector<Shot> kScreenShots = {
     {"skins", kFromStart + "click skinButton\nwait 1.5\n", false},
     {"prize_room", kFromStart + "click priceButton\nwait 1.5\n", false},
-    {"capsule", kFromStart + "click priceButton\nwait 1.5\nscene pricenormal\nwait 1\nclick capsuleTap\nwait 0.9\n", false},
+    {"capsule", kFromStart + "click priceButton\nwait 1.5\nscene pricenormal\nwait 1\nclick capsuleTap\nwait 1.2\n", false},
     {"settings", kFromStart + "click settingButton\nwait 1.5\n", false},
     {"credits", kFromStart + "click settingButton\nwait 1.5\nclick creditsButton\nwait 0.8\n", false},
 };
@@ -112,11 +112,14 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    std::vector<Shot> written = RunChain(options, clock, out, kRunShots);
+    // The screens first, on the fresh save (the run's level-ups would queue unlocks in front of the skins).
+    std::vector<Shot> written;
     for (const Shot& screen : kScreenShots) {
         std::vector<Shot> one = RunChain(options, clock, out, {screen});
         written.insert(written.end(), one.begin(), one.end());
     }
+    std::vector<Shot> run = RunChain(options, clock, out, kRunShots);
+    written.insert(written.begin(), run.begin(), run.end());
     fs::remove_all(data, ec);
 
     std::printf("\n%-14s %-10s %s\n", "shot", "flat", "(run frames: share within 6 of the most common colour; "

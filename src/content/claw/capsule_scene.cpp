@@ -1,7 +1,9 @@
 // The capsule scenes: a big shiny two-colour capsule that spins until tapped, wobbles and cracks open, with the
 // prize's name label, confetti and a back button. The upper shell's colour tells the scene.
-#include <algorithm>
+#include <cmath>
 #include <string>
+
+#include <glm/gtc/constants.hpp>
 
 #include "claw/sphere.hpp"
 #include "content/art/kit.hpp"
@@ -123,16 +125,24 @@ void BuildCapsuleScene(host::Runtime& rt, const std::string& name) {
     GameObject* burst = rt.NewObject("sunburst");
     burst->transform().SetPosition(Vec3(0, 0, 34));
     art::MeshKit rays;
-    constexpr int kRays = 18;
-    for (int i = 0; i < kRays; ++i) {
-        host::render::MeshData ray = art::WedgeM(Vec3(3.4f, 0.1f, 40), art::Mix(theme.shell, Color::White(), 0.25f));
-        // Bright at the heart, fading toward the sky at the tips.
-        for (auto& v : ray.vertices)
-            v.color = art::V(art::Mix(art::Mix(theme.shell, Color::White(), 0.55f), theme.sky, std::clamp(v.position.z / 40 + 0.5f, 0.0f, 1.0f)));
-        rays.Add(ray, Vec3(0), Vec3(-90, 0, i * 360.0f / kRays));
+    {
+        // Triangles from the heart out to 40, in the xy plane facing the camera (clockwise seen from -z).
+        constexpr int kRays = 18;
+        constexpr float kReach = 40, kHalfAngle = 0.075f;
+        host::render::MeshData fan;
+        const glm::vec4 heart = art::V(art::Mix(theme.shell, Color::White(), 0.6f));
+        const glm::vec4 tip = art::V(art::Mix(theme.shell, theme.sky, 0.7f));
+        for (int i = 0; i < kRays; ++i) {
+            const float a = glm::two_pi<float>() * static_cast<float>(i) / kRays;
+            const auto base = static_cast<std::uint32_t>(fan.vertices.size());
+            fan.vertices.push_back({Vec3(0), Vec3(0, 0, -1), heart});
+            fan.vertices.push_back({Vec3(std::cos(a - kHalfAngle), std::sin(a - kHalfAngle), 0) * kReach, Vec3(0, 0, -1), tip});
+            fan.vertices.push_back({Vec3(std::cos(a + kHalfAngle), std::sin(a + kHalfAngle), 0) * kReach, Vec3(0, 0, -1), tip});
+            fan.indices.insert(fan.indices.end(), {base, base + 2, base + 1});
+        }
+        rays.data = std::move(fan);
     }
-    rays.Add(art::SphereM(3.6f, Color::White(), 4, 12), Vec3(0), Vec3(0), Vec3(1, 1, 0.1f));
-    AddLook(burst, rays.Share(), {Color(1, 1, 1, 0.7f), true, false, true});
+    AddLook(burst, rays.Share(), {Color(1, 1, 1, 0.8f), true, false, true});
     auto* turn = burst->AddComponent<art::Spinner>();
     turn->axis = Vec3(0, 0, 1);
     turn->degreesPerSecond = 14;
