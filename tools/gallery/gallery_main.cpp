@@ -1,6 +1,6 @@
 // gallery: screenshots of the whole game for looking at, taken through the real game (the automation driver,
 // offscreen GL) with the persistent menu bar shown: the start screen, the run at each level, a jump, a turn,
-// a level-up, the game over with a new best, the skin screen, the prize room, a capsule opening, the settings
+// a fork, a level-up, the game over with a new best, the skin screen, the prize room, a capsule opening, the settings
 // and the credits. Prints the flat-colour figure of every run shot.
 //   gallery OUTPUT_FOLDER [--seed N]
 #include <unistd.h>
@@ -42,6 +42,11 @@ const std::vector<Shot> kRunShots = {
     {"run_level3", "until run.level >= 3 300\nwait 4\n", true},
     {"run_level4", "until run.level >= 4 300\nwait 4\n", true},
     {"gameover", "autoplay off\nuntil run.isEnd == true 60\nwait 1.6\n", false},
+};
+
+// A fork ahead: in a game of its own, so a seed that brings none in time only loses this shot.
+const std::vector<Shot> kForkShot = {
+    {"run_fork", "frames 40\nautoplay on\nuntil run.isStart == true 3\nuntil objects has \"ground0_5\" 120\nwait 1.2\n", true},
 };
 
 // The screens, each in a fresh game opened from the start screen as a player opens it: through the menu bar.
@@ -89,7 +94,7 @@ int main(int argc, char** argv) {
     std::error_code ec;
     fs::create_directories(outDir, ec);
     const fs::path out = fs::absolute(outDir);
-    for (const auto* list : {&kRunShots, &kScreenShots})
+    for (const auto* list : {&kRunShots, &kForkShot, &kScreenShots})
         for (const Shot& s : *list) fs::remove(out / (s.name + ".png"), ec);
 
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -120,6 +125,8 @@ int main(int argc, char** argv) {
     }
     std::vector<Shot> run = RunChain(options, clock, out, kRunShots);
     written.insert(written.begin(), run.begin(), run.end());
+    std::vector<Shot> fork = RunChain(options, clock, out, kForkShot);
+    written.insert(written.begin() + static_cast<std::ptrdiff_t>(run.size()), fork.begin(), fork.end());
     fs::remove_all(data, ec);
 
     std::printf("\n%-14s %-10s %s\n", "shot", "flat", "(run frames: share within 6 of the most common colour; "
@@ -138,7 +145,7 @@ int main(int argc, char** argv) {
         over = over || share > 1.0 / 3.0;
         std::printf("%-14s %-10.3f %s\n", s.name.c_str(), share, share > 1.0 / 3.0 ? "OVER" : "ok");
     }
-    const std::size_t wanted = kRunShots.size() + kScreenShots.size();
+    const std::size_t wanted = kRunShots.size() + kForkShot.size() + kScreenShots.size();
     std::printf("%zu of %zu shots written to %s\n", written.size(), wanted, out.string().c_str());
     return written.size() == wanted && !over ? 0 : 1;
 }
