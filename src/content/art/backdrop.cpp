@@ -38,9 +38,9 @@ const Color kRock = Color::Bytes(196, 200, 210), kRockDark = Color::Bytes(160, 1
 
 // Each layer's tint in each world (multiplies the neutral paint).
 using WorldTints = std::array<Color, kLevels>;
-const WorldTints kHillTints = {Color::Bytes(110, 196, 120), Color::Bytes(255, 206, 140), Color::Bytes(120, 132, 160),
+const WorldTints kHillTints = {Color::Bytes(110, 196, 120), Color::Bytes(255, 206, 140), Color::Bytes(104, 118, 196),
                                Color::Bytes(92, 52, 58), Color::Bytes(214, 236, 255)};
-const WorldTints kMountainTints = {Color::Bytes(200, 216, 246), Color::Bytes(246, 170, 120), Color::Bytes(150, 160, 190),
+const WorldTints kMountainTints = {Color::Bytes(200, 216, 246), Color::Bytes(246, 170, 120), Color::Bytes(150, 160, 226),
                                    Color::Bytes(120, 70, 74), Color::Bytes(236, 244, 255)};
 const WorldTints kCloudTints = {Color::Bytes(255, 255, 255), Color::Bytes(255, 244, 226), Color::Bytes(214, 218, 228),
                                 Color::Bytes(140, 104, 110), Color::Bytes(255, 255, 255)};

@@ -192,7 +192,8 @@ Looks BuildBlock(int level, Vec3 size) {
         }
         case Trim::Kerb: {
             // Kerbs along the two long sides (x), a dashed centre line along z.
-            const Color kerb = Color::Bytes(150, 150, 156), paint = Color::Bytes(236, 236, 228);
+            // Pale kerbs and traffic-yellow road marks, so the grey city reads as a street at a glance.
+            const Color kerb = Color::Bytes(206, 206, 212), paint = p.accent;
             const float k = 0.4f;
             lit.Add(BoxM(Vec3(k, 0.06f, size.z), kerb), Vec3(size.x * 0.5f - k * 0.5f, top + 0.03f, 0));
             lit.Add(BoxM(Vec3(k, 0.06f, size.z), kerb), Vec3(-size.x * 0.5f + k * 0.5f, top + 0.03f, 0));

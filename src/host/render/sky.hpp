@@ -10,7 +10,8 @@ namespace host::render {
 
 // GLSL: `vec3 SkyColor(vec3 dir)` for a normalised world direction, from the uniform `uFogColor` (the camera
 // background). A pale haze at the horizon, the background itself a little above and below, deepening and
-// richer toward the zenith and toward the void straight down, with a soft glow toward the light.
+// richer toward the zenith and toward the void straight down (a light grey background deepens into a cool
+// blue there, so it never reads as flat grey), with a soft glow toward the light.
 #define QV_SKY_GLSL \
     "uniform vec3 uFogColor;\n" \
     "uniform vec3 uSunDir;\n" \
@@ -21,6 +22,8 @@ namespace host::render {
     "    vec3 haze = mix(b, vec3(1.0), 0.26 + 0.1 * (1.0 - lum));\n" \
     "    vec3 up = rich * 0.78;\n" \
     "    vec3 down = rich * (0.5 + 0.12 * lum);\n" \
+    "    float chroma = max(b.r, max(b.g, b.b)) - min(b.r, min(b.g, b.b));\n" \
+    "    down += vec3(-0.04, 0.0, 0.09) * clamp(1.0 - chroma * 6.0, 0.0, 1.0) * smoothstep(0.4, 0.6, lum);\n" \
     "    float y = d.y;\n" \
     "    vec3 c = mix(haze, b, smoothstep(0.0, 0.2, abs(y)));\n" \
     "    c = mix(c, up, smoothstep(0.1, 0.9, y));\n" \
