@@ -243,6 +243,16 @@ Looks BuildBlock(int level, Vec3 size) {
         case Trim::GlowSeam: {
             const Color seam = p.accent;
             glow.Add(BoxM(Vec3(size.x + 0.04f, 0.12f, size.z + 0.04f), seam), Vec3(0, top - slab - 0.1f, 0));
+            // A thin gold inlay framing the top, inset from the edge.
+            if (size.x > 2 && size.z > 1.5f) {
+                const float in = 0.35f, w = 0.16f;
+                for (int side = -1; side <= 1; side += 2) {
+                    glow.Add(BoxM(Vec3(size.x - 2 * in, kDecal, w), seam),
+                             Vec3(0, top + kDecal * 0.5f, side * (size.z * 0.5f - in)));
+                    glow.Add(BoxM(Vec3(w, kDecal, size.z - 2 * in), seam),
+                             Vec3(side * (size.x * 0.5f - in), top + kDecal * 0.5f, 0));
+                }
+            }
             glow.Add(BoxM(Vec3(size.x - 0.04f, 0.08f, size.z - 0.04f), Shade(seam, 0.95f)), Vec3(0, -top + 0.5f, 0));
             break;
         }
