@@ -68,16 +68,19 @@ struct InstanceData {
 };
 static_assert(sizeof(InstanceData) == 80);
 
-// What the GPU keeps per vertex: the shader derives face normals itself (see shaders.hpp).
+// What the GPU keeps per vertex: the normal is that of the vertex's own face, for light per vertex.
 struct GpuVertex {
     glm::vec3 position{0.0f};
+    glm::vec3 normal{0.0f, 1.0f, 0.0f};
     glm::vec4 color{1.0f};
 };
 
-// Merges vertices with the same position and colour; faces that met at an edge then share its vertices.
+// Gives every triangle corner the normal of its triangle's plane, cross(b - a, c - a) (see mesh.hpp), and
+// merges corners with the same position, colour and normal: the triangles of one flat face share vertices,
+// faces meeting at an edge do not. MeshData normals are not used; the plane is exact for any mesh.
 void Weld(const MeshData& mesh, std::vector<GpuVertex>& vertices, std::vector<std::uint32_t>& indices) {
     struct Key {
-        std::array<float, 7> v;
+        std::array<float, 10> v;
         bool operator==(const Key&) const = default;
     };
     struct Hash {
@@ -92,17 +95,26 @@ void Weld(const MeshData& mesh, std::vector<GpuVertex>& vertices, std::vector<st
         }
     };
     std::unordered_map<Key, std::uint32_t, Hash> seen;
-    std::vector<std::uint32_t> remap(mesh.vertices.size());
     vertices.clear();
-    for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
-        const Vertex& v = mesh.vertices[i];
-        const Key key{{v.position.x + 0.0f, v.position.y + 0.0f, v.position.z + 0.0f, v.color.r, v.color.g, v.color.b, v.color.a}};
-        auto [it, inserted] = seen.try_emplace(key, static_cast<std::uint32_t>(vertices.size()));
-        if (inserted) vertices.push_back({v.position, v.color});
-        remap[i] = it->second;
-    }
     indices.resize(mesh.indices.size());
-    for (std::size_t i = 0; i < mesh.indices.size(); ++i) indices[i] = remap[mesh.indices[i]];
+    // Normals rounded for the key, so the triangles of one plane agree despite rounding in the cross product.
+    auto quantise = [](float f) { return std::round(f * 4096.0f) / 4096.0f + 0.0f; };
+    for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+        const glm::vec3 a = mesh.vertices[mesh.indices[t]].position, b = mesh.vertices[mesh.indices[t + 1]].position,
+                        c = mesh.vertices[mesh.indices[t + 2]].position;
+        glm::vec3 n = glm::cross(b - a, c - a);
+        const float len = glm::length(n);
+        n = len > 1e-20f ? n / len : glm::vec3(0.0f, 1.0f, 0.0f);
+        for (std::size_t k = 0; k < 3; ++k) {
+            const Vertex& v = mesh.vertices[mesh.indices[t + k]];
+            const Key key{{v.position.x + 0.0f, v.position.y + 0.0f, v.position.z + 0.0f, v.color.r, v.color.g, v.color.b,
+                           v.color.a, quantise(n.x), quantise(n.y), quantise(n.z)}};
+            auto [it, inserted] = seen.try_emplace(key, static_cast<std::uint32_t>(vertices.size()));
+            if (inserted) vertices.push_back({v.position, n, v.color});
+            indices[t + k] = it->second;
+        }
+    }
+    indices.resize(mesh.indices.size() / 3 * 3);
 }
 
 struct ParticleData {
@@ -510,6 +522,9 @@ MeshHandle Renderer::Upload(const MeshData& mesh) {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(GpuVertex),
                           reinterpret_cast<const void*>(offsetof(GpuVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(GpuVertex),
+                          reinterpret_cast<const void*>(offsetof(GpuVertex, normal)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(GpuVertex),
                           reinterpret_cast<const void*>(offsetof(GpuVertex, color)));
