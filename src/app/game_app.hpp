@@ -20,6 +20,8 @@ struct AppOptions {
     std::string script;
     bool autoplay = false;
     bool rendering = false;            // create a renderer (window, or offscreen for screenshots)
+    int quitAfterFrames = 0;           // window loop: quit after this many frames (0 = play on)
+    bool frameStats = false;           // window loop: print frame-time figures on quit
 };
 
 class Systems;  // the host systems, defined in game_app.cpp
