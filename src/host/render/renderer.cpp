@@ -1,6 +1,8 @@
 // Renderer: window/context, resources, render targets and the frame passes (see renderer.hpp).
-// The 3D pass draws into a multisampled target that is resolved into a plain one; UI draws on top of that, and
-// Present blits it to the window. Screenshots read the resolved target, so they work before or after Present.
+// With MSAA the 3D pass draws into a multisampled target that is resolved into a plain one; UI draws on top of
+// that, and Present blits it to the window. Without MSAA (software GL) every pass draws straight into the
+// window's back buffer and Present only swaps: no copy of the frame. Screenshots read the frame as drawn; after
+// a swap has taken the back buffer, the last frame is drawn again for them.
 #include "host/render/renderer.hpp"
 
 #include <algorithm>
@@ -185,7 +187,10 @@ struct Renderer::Impl {
     int samples = 0;
     GLuint msFbo = 0, msColor = 0, msDepth = 0;
     GLuint fbo = 0, color = 0, depth = 0;
+    bool direct = false;      // no MSAA and the window has depth: draw into the window itself
     bool hasFrame = false;
+    bool presented = false;   // direct: the back buffer was swapped away since the last Draw
+    FrameDesc lastFrame;      // direct: the last frame, to draw again for a screenshot after Present
 
     FontCache fonts;
     FrameStats stats;
@@ -210,6 +215,8 @@ struct Renderer::Impl {
     void DrawUi(const FrameDesc& frame);
     void UploadGlyphs();
     glm::ivec2 Framebuffer() const;
+    GLuint FrameTarget() const { return direct ? 0 : fbo; }  // where the resolved frame and the UI go
+    void DrawFrame(const FrameDesc& frame);
 };
 
 glm::ivec2 Renderer::Impl::Framebuffer() const {
@@ -253,7 +260,7 @@ bool Renderer::Init(const WindowDesc& desc) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // all depth testing happens in our own targets
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);  // for drawing straight into the window when there is no MSAA
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -386,6 +393,11 @@ bool Renderer::Impl::InitGl() {
     }
     samples = wanted > 1 ? std::min(wanted, static_cast<int>(maxSamples)) : 0;
     if (samples < 2) samples = 0;
+    GLint windowDepth = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &windowDepth);
+    direct = samples == 0 && windowDepth >= 16;
+    glGetError();  // a window without a depth attachment may answer with an error: then not direct
 
     const GLenum error = glGetError();
     if (error != GL_NO_ERROR) {
@@ -408,6 +420,11 @@ void Renderer::Impl::DestroyTargets() {
 
 bool Renderer::Impl::EnsureTargets() {
     const glm::ivec2 size = Framebuffer();
+    if (direct) {  // the window's own buffers, which follow its size
+        if (size != targetSize) hasFrame = false;
+        targetSize = size;
+        return true;
+    }
     if (size == targetSize && fbo) return true;
     DestroyTargets();
     auto check = [](const char* which) {
@@ -601,11 +618,24 @@ void Renderer::Draw(const FrameDesc& frame) {
         return;
     }
     SDL_GL_MakeCurrent(r.window, r.context);
-    if (!r.EnsureTargets()) return;
+    r.DrawFrame(frame);
+    if (r.direct && r.hasFrame) {
+        try {
+            r.lastFrame = frame;
+        } catch (const std::exception&) {
+            r.lastFrame = {};
+        }
+    }
+}
+
+void Renderer::Impl::DrawFrame(const FrameDesc& frame) {
+    hasFrame = false;
+    presented = false;
+    if (!EnsureTargets()) return;
     try {
-        r.DrawScene(frame);
-        r.DrawUi(frame);
-        r.hasFrame = true;
+        DrawScene(frame);
+        DrawUi(frame);
+        hasFrame = true;
     } catch (const std::exception& e) {  // out of memory for the scratch buffers: drop the frame
         Log("frame dropped: ", e.what());
         glBindVertexArray(0);
@@ -618,7 +648,7 @@ void Renderer::Impl::DrawScene(const FrameDesc& frame) {
     const glm::mat4 view = ViewMatrix(camera);
     const glm::mat4 viewProj = ProjectionMatrix(camera, size.x / size.y) * view;
 
-    glBindFramebuffer(GL_FRAMEBUFFER, samples > 1 ? msFbo : fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, samples > 1 ? msFbo : FrameTarget());
     glViewport(0, 0, targetSize.x, targetSize.y);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -818,7 +848,7 @@ void Renderer::Impl::DrawUi(const FrameDesc& frame) {
     // The canvas maps to its letterboxed place; beyond it (the bars) UI still draws, e.g. full-screen dimming.
     const glm::vec2 lo = fit.ToCanvas({0.0f, 0.0f}), hi = fit.ToCanvas(glm::vec2(targetSize));
     const glm::mat4 projection = glm::ortho(lo.x, hi.x, hi.y, lo.y, -1.0f, 1.0f);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, FrameTarget());
     glViewport(0, 0, targetSize.x, targetSize.y);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -849,7 +879,9 @@ void Renderer::Present() {
     Impl& r = *impl_;
     if (!r.ready || r.null) return;
     SDL_GL_MakeCurrent(r.window, r.context);
-    if (r.hasFrame) {
+    if (r.hasFrame && r.direct) {
+        r.presented = true;
+    } else if (r.hasFrame) {
         const glm::ivec2 size = r.Framebuffer();
         glBindFramebuffer(GL_READ_FRAMEBUFFER, r.fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -863,10 +895,17 @@ bool Renderer::ReadPixels(std::vector<std::uint8_t>& rgba, glm::ivec2& size) {
     Impl& r = *impl_;
     if (!r.ready || r.null || !r.hasFrame) return false;
     SDL_GL_MakeCurrent(r.window, r.context);
+    if (r.direct && r.presented) {  // the swap took the drawn frame: draw it again into the back buffer
+        const FrameStats stats = r.stats;
+        r.DrawFrame(r.lastFrame);
+        r.stats = stats;
+        r.presented = false;
+        if (!r.hasFrame) return false;
+    }
     size = r.targetSize;
     const std::size_t stride = static_cast<std::size_t>(size.x) * 4;
     std::vector<std::uint8_t> raw(stride * static_cast<std::size_t>(size.y));
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, r.fbo);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, r.FrameTarget());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
