@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -134,14 +135,14 @@ void PrefStore::Tick(double nowSeconds) {
     if (everWritten_ && nowSeconds >= lastWriteTime_ && nowSeconds - lastWriteTime_ < 1.0) return;
     lastWriteTime_ = nowSeconds;
     everWritten_ = true;  // a failed try also waits a second before the next one
-    HandOver();
+    HandOver(false);
 }
 
 bool PrefStore::Flush() {
     if (dirty_ && !path_.empty()) {
         lastWriteTime_ = lastTickTime_;
         everWritten_ = true;
-        HandOver();
+        HandOver(true);
     }
     WaitForWrites();
     CollectResults(true);
@@ -150,10 +151,14 @@ bool PrefStore::Flush() {
 
 void PrefStore::WaitForWrites() {
     std::unique_lock lock(mutex_);
+    if (hasJob_) {
+        urgent_ = true;  // no pause before it: someone is waiting
+        wake_.notify_one();
+    }
     done_.wait(lock, [this] { return !hasJob_ && !busy_; });
 }
 
-void PrefStore::HandOver() {
+void PrefStore::HandOver(bool urgent) {
     std::string text(kHeader);
     for (const auto& [key, value] : values_) {
         text += key;
@@ -165,6 +170,7 @@ void PrefStore::HandOver() {
         std::lock_guard lock(mutex_);
         job_ = {path_, std::move(text)};  // replaces a copy not yet started: this one is newer
         hasJob_ = true;
+        urgent_ = urgent_ || urgent;
         if (!writer_.joinable()) writer_ = std::thread([this] { WriterLoop(); });
     }
     wake_.notify_one();
@@ -188,18 +194,26 @@ void PrefStore::CollectResults(bool idle) {
 }
 
 void PrefStore::WriterLoop() {
+    // Writes from Tick are at most one a second of game time; on a clock that runs faster than the wall (a
+    // headless run) they are also kept a wall second apart, newer copies replacing the waiting one, so the disk
+    // is not kept busy. Flush and stopping write at once.
+    using Wall = std::chrono::steady_clock;
+    Wall::time_point lastWrite = Wall::now() - std::chrono::hours(1);
     std::unique_lock lock(mutex_);
     for (;;) {
         wake_.wait(lock, [this] { return hasJob_ || stop_; });
         if (!hasJob_) return;  // stopping with nothing left
+        wake_.wait_until(lock, lastWrite + std::chrono::seconds(1), [this] { return urgent_ || stop_; });
         Job job = std::move(job_);
         hasJob_ = false;
+        urgent_ = false;
         busy_ = true;
         lock.unlock();
         std::string error;
         auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(job.text.data()), job.text.size());
         const bool ok = WriteFileAtomic(job.path, bytes, &error);
         lock.lock();
+        lastWrite = Wall::now();
         busy_ = false;
         ++finished_;
         lastFailed_ = !ok;

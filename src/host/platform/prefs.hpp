@@ -3,7 +3,8 @@
 // from Tick() and at once from Flush() (on pause and quit), always through WriteFileAtomic, so the file is
 // never half-written and a crash loses at most about a second of changes. Tick() only hands a copy of the
 // values to a writer thread, so the game's frame never waits for the disk; writes happen one at a time in the
-// order they were handed over, and a newer copy waiting replaces an older one that has not started.
+// order they were handed over, and a newer copy waiting replaces an older one that has not started. When the
+// game's clock runs faster than the wall (headless), the writer also keeps its writes a wall second apart.
 //
 // File format: a comment line, then one `key=value` a line (decimal int32), every line ending in '\n'.
 #pragma once
@@ -53,7 +54,7 @@ public:
     static bool IsValidKey(std::string_view key);
 
 private:
-    void HandOver();                 // queues a copy of the values for the writer
+    void HandOver(bool urgent);      // queues a copy of the values for the writer (urgent: no pause first)
     void CollectResults(bool idle);  // failures back to dirty_, and their log lines
     void WriterLoop();
 
@@ -72,7 +73,7 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_, done_;
     std::thread writer_;
-    bool hasJob_ = false, busy_ = false, stop_ = false;
+    bool hasJob_ = false, busy_ = false, stop_ = false, urgent_ = false;
     Job job_;
     std::uint64_t finished_ = 0, failed_ = 0;  // writes finished / of them failed, since the start
     bool lastFailed_ = false;                  // the last finished write failed
