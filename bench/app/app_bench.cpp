@@ -77,8 +77,8 @@ Figures BareFirstFrame(Clock::time_point t0) {
     return {MsSince(t0)};
 }
 
-// The first frame shown, ms, then where it went: platform set-up, game start (content, first scene),
-// renderer set-up, first update, first draw and present.
+// The first frame shown, ms, then where it went: platform set-up, renderer set-up, game start (content,
+// first scene), first update, first draw and present.
 Figures GameFirstFrame(Clock::time_point t0, const std::string& dataDir) {
     app::AppOptions o;
     o.dataDir = dataDir;
@@ -90,9 +90,9 @@ Figures GameFirstFrame(Clock::time_point t0, const std::string& dataDir) {
     if (!app::InitPlatform(o, &error)) return {kNaN};
     mark();
     app::GameApp game(o);
-    if (!game.Start()) return {kNaN};
+    if (!game.EnableRendering(true)) return {kNaN};  // in the window loop's order
     mark();
-    if (!game.EnableRendering(true)) return {kNaN};
+    if (!game.Start()) return {kNaN};
     mark();
     game.Frame(1.0 / 60.0);
     mark();
@@ -169,7 +169,7 @@ int main(int argc, char** argv) {
     std::printf("start to the first frame (median of 5, ms): game no save %.1f, with a save %.1f | bare SDL2 + GL %.1f"
                 "   (goal <= 150)\n",
                 Median(fresh), Median(saved), Median(bare));
-    std::printf("  of it, with a save: platform %.1f, game start %.1f, renderer set-up %.1f, first update %.1f, "
+    std::printf("  of it, with a save: platform %.1f, renderer set-up %.1f, game start %.1f, first update %.1f, "
                 "first draw %.1f\n",
                 Median(saved, 1), Median(saved, 2), Median(saved, 3), Median(saved, 4), Median(saved, 5));
 

@@ -26,11 +26,11 @@ int RunWindow(const AppOptions& options) {
         return 1;
     }
     GameApp game(options);
+    bool rendering = game.EnableRendering(false);
     if (!game.Start()) {
         std::fprintf(stderr, "quorvanta: the game did not start\n");
         return 1;
     }
-    bool rendering = game.EnableRendering(false);
     if (!rendering) host::LogErrorLine("no window could be opened; running without a picture");
     if (options.autoplay) content::SetAutoplay(game.runtime(), true, true);
 
