@@ -188,6 +188,7 @@ struct Renderer::Impl {
     GLuint msFbo = 0, msColor = 0, msDepth = 0;
     GLuint fbo = 0, color = 0, depth = 0;
     bool direct = false;      // no MSAA and the window has depth: draw into the window itself
+    bool unpaced = false;     // hidden or offscreen: no display paces the swaps
     bool hasFrame = false;
     bool presented = false;   // direct: the back buffer was swapped away since the last Draw
     FrameDesc lastFrame;      // direct: the last frame, to draw again for a screenshot after Present
@@ -256,6 +257,8 @@ bool Renderer::Init(const WindowDesc& desc) {
         return false;
     }
     r.videoStarted = true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    r.unpaced = desc.hidden || (driver && std::strcmp(driver, "offscreen") == 0);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -889,6 +892,9 @@ void Renderer::Present() {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
     SDL_GL_SwapWindow(r.window);
+    // A hidden or offscreen window has no display to pace it: without waiting here for the frame, frames pile
+    // up in the driver and every so often one waits for all of them (hundreds of ms on a software rasteriser).
+    if (r.unpaced) glFinish();
 }
 
 bool Renderer::ReadPixels(std::vector<std::uint8_t>& rgba, glm::ivec2& size) {
