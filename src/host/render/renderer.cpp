@@ -36,7 +36,8 @@ void Log(const char* what, const char* detail = "") { std::fprintf(stderr, "[ren
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ebo = 0;
     GLsizei indexCount = 0;
-    glm::vec3 centre{0.0f};  // bounding sphere in mesh space, for culling
+    glm::vec3 centre{0.0f};  // bounding box (centre, half size) and sphere in mesh space, for culling
+    glm::vec3 half{0.0f};
     float radius = 0.0f;
 };
 
@@ -47,6 +48,7 @@ void ComputeBounds(const MeshData& mesh, GpuMesh& m) {
         hi = glm::max(hi, v.position);
     }
     m.centre = (lo + hi) * 0.5f;
+    m.half = (hi - lo) * 0.5f;
     float r2 = 0.0f;
     for (const Vertex& v : mesh.vertices) r2 = std::max(r2, glm::dot(v.position - m.centre, v.position - m.centre));
     m.radius = std::sqrt(r2);
@@ -58,6 +60,54 @@ std::array<glm::vec4, 6> FrustumPlanes(const glm::mat4& viewProj) {
     std::array<glm::vec4, 6> planes = {t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
     for (glm::vec4& p : planes) p /= std::max(glm::length(glm::vec3(p)), 1e-12f);
     return planes;
+}
+
+// The mesh's box placed in the world: centre and three half-axes (the model's columns times the half size).
+struct WorldBox {
+    glm::vec3 centre;
+    glm::vec3 axis[3];
+};
+
+// Whether the box reaches the inside of every plane (exact for a box under any model matrix).
+bool InsideAll(const WorldBox& b, const std::array<glm::vec4, 6>& planes) {
+    for (const glm::vec4& p : planes) {
+        const glm::vec3 n(p);
+        const float reach = std::abs(glm::dot(n, b.axis[0])) + std::abs(glm::dot(n, b.axis[1])) + std::abs(glm::dot(n, b.axis[2]));
+        if (glm::dot(n, b.centre) + p.w < -reach) return false;
+    }
+    return true;
+}
+
+// Distance from `eye` to the nearest point of the box, or a lower bound of it when the axes are not square to
+// each other (a sheared box): then the distance to its centre less its circumscribed radius.
+float NearestDistance(const WorldBox& b, const glm::vec3& eye) {
+    const glm::vec3 d = eye - b.centre;
+    float len[3];
+    for (int i = 0; i < 3; ++i) len[i] = glm::length(b.axis[i]);
+    for (int i = 0; i < 3; ++i) {
+        const int j = (i + 1) % 3;
+        if (std::abs(glm::dot(b.axis[i], b.axis[j])) > 1e-4f * len[i] * len[j])
+            return glm::length(d) - (len[0] + len[1] + len[2]);
+    }
+    glm::vec3 outside(0.0f);  // how far beyond the box along each axis
+    for (int i = 0; i < 3; ++i) {
+        if (len[i] <= 0.0f) {
+            continue;
+        }
+        const float t = glm::dot(d, b.axis[i]) / len[i];
+        outside[i] = std::max(std::abs(t) - len[i], 0.0f);
+    }
+    // A flat box (a zero axis) measures along the remaining ones plus what sticks out of their plane.
+    float along2 = 0.0f;
+    glm::vec3 rest = d;
+    for (int i = 0; i < 3; ++i) {
+        if (len[i] <= 0.0f) continue;
+        const glm::vec3 u = b.axis[i] / len[i];
+        rest -= u * glm::dot(d, u);
+        along2 += outside[i] * outside[i];
+    }
+    // `rest` is the part of d along the zero axes (the box has no extent there).
+    return std::sqrt(along2 + glm::dot(rest, rest));
 }
 
 struct GpuTexture {
@@ -670,7 +720,8 @@ void Renderer::Impl::DrawScene(const FrameDesc& frame) {
     depths.assign(frame.items.size(), 0.0f);
     itemGroup.assign(frame.items.size(), -1);
     itemMesh.assign(frame.items.size(), nullptr);
-    // Skip what cannot show: outside the view, or wholly beyond the fog's end (it would be background colour).
+    // Skip what cannot show: outside the view, or wholly beyond the fog's end (it would be background colour),
+    // judged by the nearest point of each item's box.
     const std::array<glm::vec4, 6> planes = FrustumPlanes(viewProj);
     const float fogEnd = frame.fog.enabled ? std::max(frame.fog.end, frame.fog.start) : -1.0f;
     for (std::size_t i = 0; i < frame.items.size(); ++i) {
@@ -683,12 +734,9 @@ void Renderer::Impl::DrawScene(const FrameDesc& frame) {
         ++stats.items;
         const GpuMesh& mesh = it->second;
         const glm::vec3 centre(item.model * glm::vec4(mesh.centre, 1.0f));
-        const float scale = std::sqrt(std::max({glm::dot(glm::vec3(item.model[0]), glm::vec3(item.model[0])),
-                                                glm::dot(glm::vec3(item.model[1]), glm::vec3(item.model[1])),
-                                                glm::dot(glm::vec3(item.model[2]), glm::vec3(item.model[2]))}));
-        const float radius = mesh.radius * scale;
-        bool visible = fogEnd < 0.0f || glm::distance(centre, camera.position) - radius <= fogEnd;
-        for (const glm::vec4& p : planes) visible = visible && glm::dot(glm::vec3(p), centre) + p.w >= -radius;
+        WorldBox box{centre, {glm::vec3(item.model[0]) * mesh.half.x, glm::vec3(item.model[1]) * mesh.half.y,
+                              glm::vec3(item.model[2]) * mesh.half.z}};
+        const bool visible = (fogEnd < 0.0f || NearestDistance(box, camera.position) <= fogEnd) && InsideAll(box, planes);
         if (!visible) {
             ++stats.culledItems;
             continue;
