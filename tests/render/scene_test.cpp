@@ -238,4 +238,27 @@ TEST_F(Scene, CullsWhatCannotShowButKeepsWhatOverlapsTheView) {
     EXPECT_FALSE(render_test::Near(clear.At(Project({0, 0, 79.5f})), Background(), 10));
 }
 
+// Fog culling goes by the nearest point of each item's box, not its bounding sphere: a long plank lying across
+// the view beyond the fog's end goes, though its sphere reaches into the fog; one reaching from beyond the end
+// to well inside it stays, turned or not.
+TEST_F(Scene, FogCullingUsesTheNearestPointOfTheBox) {
+    frame.fog = {.enabled = true, .start = 10, .end = 50};
+    const glm::mat4 turned = glm::rotate(At({0, -3, 80}), glm::radians(90.0f), glm::vec3(0, 1, 0));
+    struct Case {
+        const char* what;
+        glm::mat4 model;
+        int culled;
+    };
+    for (const Case& c : {Case{"across, beyond the end", At({0, 0, 60}, {300, 1, 1}), 1},
+                          Case{"along, from inside to beyond", At({0, -3, 80}, {1, 1, 80}), 0},
+                          Case{"turned to lie along", glm::scale(turned, glm::vec3(80, 1, 1)), 0},
+                          Case{"turned, beyond the end", glm::scale(glm::rotate(At({0, 0, 60}), 0.3f, glm::vec3(0, 1, 0)),
+                                                                    glm::vec3(1, 300, 1)), 1}}) {
+        frame.items = {{box, {.color = {1, 0, 0, 1}, .unlit = true}, c.model}};
+        const Image image = Render();
+        EXPECT_EQ(renderer.LastStats().culledItems, c.culled) << c.what;
+        if (c.culled == 0) EXPECT_FALSE(render_test::Near(image.At(Project({0, -3, 45})), Background(), 10)) << c.what;
+    }
+}
+
 }  // namespace
