@@ -93,8 +93,8 @@ TEST_F(CloudGame, AFailedCloudOpenOrReadEndsWithTheLocalProfileLoadedAndIsTriedA
 }
 
 TEST_F(CloudGame, CloudBytesTheGameCannotReadAreNeverWrittenOver) {
-    game::GameData broken = Record(500);
-    broken.characterSelected = 40;  // no such skin
+    game::GameData broken = Record(500, {7});
+    broken.PendingUnlockNo = 3;  // more than the list holds
     const Bytes invalid = game::save::EncodeGameData(broken);
     ASSERT_EQ(game::save::DecodeGameData(invalid).status, game::save::DecodeStatus::Invalid);
     ASSERT_EQ(game::save::DecodeGameData(AnotherClassRecord()).status, game::save::DecodeStatus::NotGameData);
