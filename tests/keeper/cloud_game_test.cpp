@@ -286,5 +286,27 @@ TEST_F(CloudGame, SigningOutAndInAgainKeepsTheCloudProfile) {
     EXPECT_EQ(LocalSave().coinNo, 5);
 }
 
+TEST(PendingQuitSaveFile, KeepsAnyAccountNameAndRefusesDamagedFiles) {
+    const game::PendingQuitSave kept{"Ann / Ö\n..", kNow + 0.25, game::save::EncodeGameData(Record(520))};
+    const Bytes file = game::EncodePendingQuitSave(kept);
+    std::string error;
+    std::optional<game::PendingQuitSave> back = game::DecodePendingQuitSave(file, &error);
+    ASSERT_TRUE(back.has_value()) << error;
+    EXPECT_EQ(back->account, kept.account);
+    EXPECT_DOUBLE_EQ(back->stampUtc, kept.stampUtc);
+    EXPECT_EQ(back->data, kept.data);
+    EXPECT_EQ(game::PendingQuitSaveFileName(kept.account).find('/'), std::string::npos);
+
+    auto text = [](const std::string& t) { return Bytes(t.begin(), t.end()); };
+    for (const Bytes& damaged : {Bytes{}, text("quorvanta pending cloud save 2\naccount 41\nstamp 1 x\n\n"),
+                                 text("quorvanta pending cloud save 1\naccount 4g\nstamp 1 x\n\n"),
+                                 text("quorvanta pending cloud save 1\naccount 41\nstamp soon\n\n"),
+                                 text("quorvanta pending cloud save 1\naccount 41\nstamp 1 x\n")}) {
+        error.clear();
+        EXPECT_FALSE(game::DecodePendingQuitSave(damaged, &error).has_value());
+        EXPECT_FALSE(error.empty());
+    }
+}
+
 }  // namespace
 }  // namespace keepertest
