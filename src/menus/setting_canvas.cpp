@@ -15,8 +15,6 @@ namespace {
 
 namespace pf = host::platform;
 
-constexpr float kRewardDelay = 1.3f;
-
 void Open(const std::string& url) { pf::OpenUrl(url); }  // its outcome is not the game's business
 
 void SetText(const host::Ref<host::ui::Text>& label, const char* text) {
@@ -104,29 +102,32 @@ void settingCanvas::fbGet() {
     game::GameDataObj* keeper = GameDataObjScript.get();
     if (!keeper) return;
     Follow(keeper->isFbGet, keeper->isFbGet2, keeper->isFbGet3, pf::GetSettings().facebookUrl,
-           [this] { StartRoutine(GetCoin(0)); });
+           [this] { GetCoin(0); });
 }
 
 void settingCanvas::igGet() {
     game::GameDataObj* keeper = GameDataObjScript.get();
     if (!keeper) return;
     Follow(keeper->isIgGet, keeper->isIgGet2, keeper->isIgGet3, pf::GetSettings().instagramUrl,
-           [this] { StartRoutine(GetCoin(1)); });
+           [this] { GetCoin(1); });
 }
 
-host::Routine settingCanvas::GetCoin(int x) {
-    co_await host::Wait{kRewardDelay};
+// The keeper pays (it outlives this screen, so leaving in the meantime loses nothing); the screen shows the
+// payment when it is still open.
+void settingCanvas::GetCoin(int x) {
     game::GameDataObj* keeper = GameDataObjScript.get();
-    if (keeper) keeper->coinNo = host::WrapAdd(keeper->coinNo, kFollowCoins);
+    if (!keeper) return;
+    keeper->PayFollowReward(x, [screen = host::Ref<settingCanvas>(this), x] {
+        settingCanvas* s = screen.get();
+        if (s && s->gameObject() && !s->gameObject()->destroyed()) s->ShowCoinReward(x);
+    });
+}
+
+void settingCanvas::ShowCoinReward(int x) {
     if (host::GameObject* effect = coinGetParticle.get())
         host::Instantiate(effect, host::Vec3(0, 0, 0), transform().rotation());
     if (game::soundManager* s = soundManager.get()) s->PlaySound(s->coinmany);
-    if (x == 0) {
-        SetText(fbcoinno, "");
-        if (keeper) keeper->AddPendingUnlockSkin("Diduridi");
-    } else {
-        SetText(igcoinno, "");
-    }
+    SetText(x == 0 ? fbcoinno : igcoinno, "");
 }
 
 void settingCanvas::AddPendingUnlock(const char* skin) {

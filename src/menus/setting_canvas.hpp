@@ -34,7 +34,7 @@ public:
     host::Color green, red;
 
     static constexpr const char* kFollowOffer = "+20 coins";
-    static constexpr std::int32_t kFollowCoins = 20;
+    static constexpr std::int32_t kFollowCoins = game::GameDataObj::kFollowRewardCoins;
 
     void Start() override;
     void Update() override;
@@ -50,7 +50,10 @@ public:
     void credits();
     void SignIn();
 
-    host::Routine GetCoin(int x);
+    // Hands a follow reward (0 Facebook, 1 Instagram) to the keeper, which pays it 1.3 s later.
+    void GetCoin(int x);
+    // The payment as the screen shows it: the coin effect, the coin sound and the emptied offer.
+    void ShowCoinReward(int x);
 
 private:
     void ShowSignIn(bool signedIn);

@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "host/api.hpp"
+#include "host/log.hpp"
 #include "host/math.hpp"
 #include "host/platform/clock.hpp"
 #include "host/platform/prefs.hpp"
@@ -62,12 +63,25 @@ host::Routine GameDataObj::StorePresentClock() {
 
 // Going to the background or quitting saves whatever changed since the last save. A keeper that has not
 // loaded yet holds no profile worth writing.
+// Coming back tries a cloud read again when the sign-in's cloud profile is not in yet.
 void GameDataObj::OnApplicationPause(bool paused) {
-    if (paused && started()) SaveData();
+    if (!started()) return;
+    if (paused)
+        SaveData();
+    else
+        RetryCloudRead();
 }
 
+// A signed-in player's quit save waits briefly for its commit (cloud_save.cpp); before the cloud profile is in
+// play it goes to the local file like any save then.
 void GameDataObj::OnApplicationQuit() {
-    if (started()) SaveData();
+    if (!started()) return;
+    if (IsSignedIn() && cloudProfileInPlay())
+        QuitSaveToCloud();
+    else if (IsSignedIn())
+        SaveLocal();
+    else
+        SaveData();
 }
 
 void GameDataObj::Initialize() {
@@ -76,10 +90,12 @@ void GameDataObj::Initialize() {
 }
 
 void GameDataObj::LoadData() {
-    if (IsSignedIn())
+    // Signed in, the local profile is in play until the cloud's has been read.
+    LoadGameData();
+    if (IsSignedIn()) {
+        BeginCloudSession();
         OpenSave(false);
-    else
-        LoadGameData();
+    }
 }
 
 void GameDataObj::LoadGameData() {
@@ -138,13 +154,47 @@ void GameDataObj::CopyFromRecord(const GameData& r) {
     }
 }
 
+// Signed in, saves go to the cloud once the sign-in's cloud profile is in play; until then they go to the
+// local file, and ask for the cloud read again.
 void GameDataObj::SaveData() {
     if (IsSignedIn()) {
-        OpenSave(true);
-        return;
+        if (cloudProfileInPlay()) {
+            OpenSave(true);
+            return;
+        }
+        RetryCloudRead();
     }
+    SaveLocal();
+}
+
+void GameDataObj::SaveLocal() {
     if (!localSaveAllowed_) return;  // the load logged why
     SaveSystem::SaveGame(*this);
+}
+
+bool GameDataObj::PayFollowReward(int site, std::function<void()> shown) {
+    if (site != 0 && site != 1) return false;
+    if (followPending_[site]) return false;
+    followPending_[site] = true;
+    StartRoutine(FollowReward(site, std::move(shown)));
+    return true;
+}
+
+host::Routine GameDataObj::FollowReward(int site, std::function<void()> shown) {
+    co_await host::Wait{kFollowRewardDelay};
+    followPending_[site] = false;
+    coinNo = host::WrapAdd(coinNo, kFollowRewardCoins);
+    // A cloud load in between may have brought an older flag back: the reward is paid, so it stays taken.
+    (site == 0 ? isFbGet3 : isIgGet3) = true;
+    if (site == 0) AddPendingUnlockSkin("Diduridi");
+    if (shown) {
+        try {
+            shown();
+        } catch (...) {
+            host::LogErrorLine("follow reward: the screen's effect failed");
+        }
+    }
+    SaveData();
 }
 
 void GameDataObj::ResumeFromPause() {

@@ -82,6 +82,25 @@ public:
     static std::optional<GameData> ByteArrayToObject(const std::vector<std::uint8_t>& arrBytes,
                                                      std::string* unreadable = nullptr);
 
+    // A sign-in hands the profile to a new cloud session; a sign-out ends it. Until the session's cloud profile
+    // has been read (or found absent) the local profile stays in play, saves go to the local file, and nothing
+    // is committed to the cloud.
+    void BeginCloudSession();
+    void EndCloudSession();
+    bool cloudProfileInPlay() const { return cloudState_ == CloudState::InPlay; }
+    static constexpr double kCloudReadRetrySeconds = 30;
+    static constexpr double kQuitCommitWaitSeconds = 2;
+    // The file that keeps a quit save that could not reach the cloud, next to the local save, for one account.
+    static std::string PendingQuitSavePath(const std::string& account);
+
+    // The reward of a third follow press (0 Facebook, 1 Instagram): 20 coins (and for Facebook the skin
+    // "Diduridi") 1.3 s from now, paid by the keeper even when the screen is left, then saved. `shown` runs at
+    // the payment (the screen's effect, if it is still open). False, and nothing done, while one is pending.
+    static constexpr float kFollowRewardDelay = 1.3f;
+    static constexpr std::int32_t kFollowRewardCoins = 20;
+    bool PayFollowReward(int site, std::function<void()> shown = {});
+    bool followRewardPending(int site) const { return site == 0 || site == 1 ? followPending_[site] : false; }
+
     // Copies a loaded record's profile fields in (the count-0 rule keeps the old pending list).
     void CopyFromRecord(const GameData& r);
     // Whole seconds from epochStart to now (UTC), wrapped to 32 bits.
@@ -91,11 +110,35 @@ public:
     bool localSaveAllowed() const { return localSaveAllowed_; }
 
 private:
+    enum class CloudState {
+        None,     // no cloud read started for this sign-in
+        Waiting,  // a read started, none succeeded yet: the local profile is in play
+        InPlay,   // the cloud profile is in play (or the cloud had none): saves go to the cloud
+        Refused,  // the cloud bytes cannot be read: the local profile stays, the cloud save is left alone
+    };
+    using CommitDone = std::function<void(bool committed)>;
+
     void CatchUpPresentClock();
     void FallBackToLocalProfile();
     host::Routine StorePresentClock();
+    void SaveLocal();
+    void StartOpen(bool saving, CommitDone done);
+    void OnSaveOpened(bool saving, std::uint64_t session, SavedGameStatus status, const SavedGameMeta& meta,
+                      CommitDone done);
+    void OnSaveRead(std::uint64_t session, const SavedGameMeta& meta, SavedGameStatus status,
+                    const std::vector<std::uint8_t>& data);
+    void RetryCloudRead();
+    void QuitSaveToCloud();
+    void KeepPendingQuitSave(const GameData& snapshot, double stampUtc);
+    void ApplyPendingQuitSave(const SavedGameMeta& meta);
+    host::Routine FollowReward(int site, std::function<void()> shown);
 
     bool localSaveAllowed_ = true;
+    CloudState cloudState_ = CloudState::None;
+    std::uint64_t cloudSession_ = 0;  // answers of an earlier sign-in carry an older number and are dropped
+    bool readInFlight_ = false;
+    double lastReadAttempt_ = 0;      // UTC seconds of the last cloud read started
+    bool followPending_[2] = {false, false};
 };
 
 }  // namespace game

@@ -33,6 +33,12 @@ struct SavedGameClient {
                        CommitAnswer answer)>
         commit;
 
+    // The signed-in account, or empty: a quit save that could not reach the cloud is kept for that account.
+    std::function<std::string()> account;
+    // Delivers the services' answers on this thread until `done` holds or `seconds` of real time have passed;
+    // whether `done` held. Only the quit save waits like this, when frames no longer run.
+    std::function<bool(const std::function<bool()>& done, double seconds)> waitFor;
+
     explicit operator bool() const { return open && read && commit; }
 };
 

@@ -68,7 +68,10 @@ void PlayGameController::SignIn() {
         return;
     }
     services->SignOut();
-    if (GameDataObj* keeper = Keeper()) keeper->LoadGameData();  // the local file replaces the cloud profile
+    if (GameDataObj* keeper = Keeper()) {
+        keeper->EndCloudSession();  // answers still on their way for the cloud profile are dropped
+        keeper->LoadGameData();     // the local file replaces the cloud profile
+    }
     isSignedIn = false;
 }
 
@@ -79,6 +82,7 @@ void PlayGameController::SignInCallback(bool success) {
         isSignedIn = true;
         if (keeper) {
             keeper->isLoaded = false;
+            keeper->BeginCloudSession();
             keeper->OpenSave(false);
         }
     } else {
@@ -100,6 +104,7 @@ void PlayGameController::SignInCallbackLeaderboard(bool success) {
     isSignedIn = true;
     if (GameDataObj* keeper = Keeper()) {
         keeper->isLoaded = false;
+        keeper->BeginCloudSession();
         keeper->OpenSave(false);
     }
     StartRoutine(IEEndStartScene());

@@ -1,4 +1,5 @@
-// Fills in the keeper's seams (the sign-in query and the saved-game client) with the stand-in game services.
+// Fills in the keeper's seams (the sign-in query and the saved-game client, with its account and its wait
+// for answers at quit) with the stand-in game services.
 #include "services/profile_link.hpp"
 
 #include <utility>
@@ -55,6 +56,14 @@ void LinkProfileToGameServices() {
         if (!g) return answer(SavedGameStatus::Failure, meta);
         g->CommitSavedGame(ToHost(meta), hs::SavedGameUpdate{.description = description}, std::move(data),
                            [answer](hs::Status s, const hs::SavedGameMetadata& m) { answer(ToGame(s), ToGame(m)); });
+    };
+    client.account = [] {
+        hs::GameServices* g = ActiveServices();
+        return g ? g->player().value_or(std::string()) : std::string();
+    };
+    client.waitFor = [](const std::function<bool()>& done, double seconds) {
+        hs::Services* s = hs::Services::Current();
+        return s ? s->DeliverUntil(done, seconds) : done();
     };
     GameDataObj::savedGameClient = std::move(client);
 }

@@ -186,19 +186,21 @@ TEST_F(KeeperTest, AKeeperThatHasNotLoadedNeverSavesOnPause) {
     EXPECT_EQ(ReadBytes(SavePath()), saved);
 }
 
-TEST_F(KeeperTest, SignedInLoadsAndSavesGoToTheCloudNotTheFile) {
-    WriteBytes(SavePath(), game::save::EncodeGameData(FirstRunRecord()));
-    const Bytes saved = ReadBytes(SavePath());
+TEST_F(KeeperTest, SignedInTheLocalProfileIsInPlayUntilTheCloudProfileIsRead) {
+    game::GameData local = FirstRunRecord();
+    local.coinNo = 42;
+    WriteBytes(SavePath(), game::save::EncodeGameData(local));
     GameDataObj::isSignedInQuery = [] { return true; };
     GameDataObj& k = Boot();
-    EXPECT_EQ(k.coinNo, 0);       // the cloud read has only started
-    EXPECT_EQ(k.presentSec, 0);   // and the catch-up ran on the creation values
+    EXPECT_EQ(k.coinNo, 42);  // the cloud read has only started (no saved-game client here: it never answers)
+    EXPECT_FALSE(k.cloudProfileInPlay());
     k.coinNo = 99;
-    k.SaveData();
-    EXPECT_EQ(ReadBytes(SavePath()), saved);
-    GameDataObj::isSignedInQuery = [] { return false; };
-    k.SaveData();
+    k.SaveData();  // nothing may go to the cloud yet: the save goes to the file, as a signed-out one would
     EXPECT_EQ(SavedRecord().coinNo, 99);
+    GameDataObj::isSignedInQuery = [] { return false; };
+    k.coinNo = 100;
+    k.SaveData();
+    EXPECT_EQ(SavedRecord().coinNo, 100);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The keeper's cloud half through the stand-in: the first sign-in without a cloud save, a cloud record replacing
-// the local profile, the save's description, OpenSave while signed out, answers in any order, and what happens
-// when the cloud cannot be opened, read or written, or holds bytes that are no profile.
+// the local profile, the save's description, OpenSave while signed out, answers in any order and after a
+// sign-out, and what happens when the cloud cannot be opened, read or written, or holds bytes it cannot read.
 #include "services_fixture.hpp"
 
 namespace servicestest {
@@ -66,15 +66,15 @@ TEST_F(CloudSaveTest, OpenSaveWhileSignedOutDoesNothing) {
     EXPECT_EQ(services->answers().pending(), pending);
 }
 
-TEST_F(CloudSaveTest, AnswersInAnyOrderActOnTheLatestPurposeAndTheLiveProfile) {
-    // Two opens in flight: whichever answers first, both follow the purpose of the later request.
+TEST_F(CloudSaveTest, EachOpenAnswerFollowsItsOwnRequestsPurposeInAnyOrder) {
+    // A read and a write in flight once the cloud profile is in play: whichever answers first, the write
+    // commits the live profile and the late read changes nothing (it would put an older copy over the play).
     struct Case {
         bool firstSaving;
         double firstDelay, secondDelay;
-        int saves, loads;
     };
-    for (const Case& c : {Case{false, 0.5, 0.1, 2, 0}, Case{false, 0.1, 0.5, 2, 0}, Case{true, 0.5, 0.1, 0, 2},
-                          Case{true, 0.1, 0.5, 0, 2}}) {
+    for (const Case& c : {Case{false, 0.5, 0.1}, Case{false, 0.1, 0.5}, Case{true, 0.5, 0.1}, Case{true, 0.1, 0.5}}) {
+        SCOPED_TRACE(testing::Message() << c.firstSaving << " " << c.firstDelay);
         Restart();
         PutCloudSave(game::save::EncodeGameData(Record(9)));
         RememberAccount();
@@ -91,11 +91,24 @@ TEST_F(CloudSaveTest, AnswersInAnyOrderActOnTheLatestPurposeAndTheLiveProfile) {
         Apply();
         Keeper().OpenSave(!c.firstSaving);
         Seconds(2);
-        EXPECT_EQ(Logged("Save success"), c.saves) << c.firstSaving << c.firstDelay;
-        EXPECT_EQ(Logged("Load success"), c.loads) << c.firstSaving << c.firstDelay;
-        EXPECT_EQ(CloudRecord()->coinNo, c.saves ? 11 : 9);
-        EXPECT_EQ(Keeper().coinNo, c.loads ? 9 : 11);
+        EXPECT_EQ(Logged("Save success"), 1);
+        EXPECT_EQ(Logged("Load success"), 0);
+        EXPECT_EQ(CloudRecord()->coinNo, 11);
+        EXPECT_EQ(Keeper().coinNo, 11);
     }
+}
+
+TEST_F(CloudSaveTest, AnswersForASignInThatHasEndedAreDropped) {
+    // Signed out while the cloud read is on its way: the device's profile stays in play.
+    WriteLocalSave(Record(5));
+    PutCloudSave(game::save::EncodeGameData(Record(9)));
+    RememberAccount();
+    Boot();
+    ASSERT_TRUE(Until([&] { return Logged("Signed in") == 1; }));
+    Controller().SignIn();  // signed in: this signs out
+    Settle();
+    EXPECT_EQ(Keeper().coinNo, 5);
+    EXPECT_EQ(Logged("Load success"), 0);
 }
 
 TEST_F(CloudSaveTest, AFailedCloudOpenOrReadAfterSignInFallsBackToTheLocalProfile) {
@@ -137,24 +150,26 @@ TEST_F(CloudSaveTest, AFailedCommitLeavesTheCloudAsItWas) {
     EXPECT_EQ(Keeper().coinNo, 30);
 }
 
-TEST_F(CloudSaveTest, CloudBytesThatAreNoProfileRestartCoinsAndClockAndAreWrittenBack) {
+TEST_F(CloudSaveTest, CloudBytesThatCannotBeReadAreLeftAsTheyAreAndNothingIsCommitted) {
     game::GameData local = Record(5, {3});
     local.bestScore = 30;
     WriteLocalSave(local);
-    PutCloudSave({0x00, 0x01, 0xff, 0x42});
+    const Bytes garbage{0x00, 0x01, 0xff, 0x42};
+    PutCloudSave(garbage);
     RememberAccount();
     Boot();
     ASSERT_TRUE(Until([&] { return Keeper().isLoaded; }));
-    EXPECT_EQ(Keeper().coinNo, 10);
-    EXPECT_EQ(Keeper().presentSec, 1799);
-    EXPECT_EQ(Keeper().bestScore, 30);  // the rest of the profile stays
+    EXPECT_EQ(Keeper().coinNo, 5);
+    EXPECT_EQ(Keeper().bestScore, 30);
     EXPECT_EQ(Keeper().PendingUnlockNo, 1);
     EXPECT_EQ(Logged("Load success"), 0);
-    EXPECT_FALSE(errors.empty());
-    ASSERT_TRUE(Until([&] { return Logged("Save success") == 1; }));
-    ASSERT_TRUE(CloudRecord().has_value());
-    EXPECT_EQ(CloudRecord()->coinNo, 10);
-    EXPECT_EQ(CloudRecord()->bestScore, 30);
+    EXPECT_EQ(errors.size(), 1u);
+    Keeper().coinNo = 6;
+    Keeper().SaveData();
+    Settle();
+    EXPECT_EQ(Logged("Save success"), 0);
+    EXPECT_EQ(CloudSave()->data, garbage);
+    EXPECT_EQ(game::save::DecodeGameData(ReadFile(SavePath())).data->coinNo, 6);
 }
 
 }  // namespace

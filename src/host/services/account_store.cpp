@@ -125,7 +125,7 @@ bool AccountStore::OpenOnce(const std::string& path, bool* notADatabase) {
         Close();
         return false;
     }
-    sqlite3_busy_timeout(db_, 2000);
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     if (!CreateTables(notADatabase)) {
         Close();
         return false;

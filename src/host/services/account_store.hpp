@@ -1,7 +1,7 @@
 // The stand-in game services' storage on this device, a SQLite database in the data folder: the accounts that
 // signed in here (and whether silent sign-in may use them), each account's saved games and the leaderboards'
 // best scores. Every query is a prepared statement with bound parameters. A failure logs one error line and
-// answers "failed"; a file that is not a database is set aside and a new one is started.
+// answers "failed" (also when the store is locked, after a few milliseconds); a file that is not a database is set aside and a new one is started.
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -27,6 +27,10 @@ struct ScoreEntry {
 
 class AccountStore {
 public:
+    // The store is queried on the game thread: a store another program holds locked answers "failed" after
+    // these few milliseconds, like a network service that is busy, instead of stalling the frame.
+    static constexpr int kBusyTimeoutMs = 4;
+
     AccountStore() = default;
     ~AccountStore() { Close(); }
     AccountStore(const AccountStore&) = delete;

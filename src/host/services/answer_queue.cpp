@@ -14,7 +14,7 @@ namespace host::services {
 void AnswerQueue::Post(double delaySeconds, std::function<void()> answer) {
     if (!answer) return;
     if (!std::isfinite(delaySeconds) || delaySeconds < 0) delaySeconds = 0;
-    entries_.emplace(std::make_pair(Time::time + delaySeconds, nextSerial_++), std::move(answer));
+    entries_.emplace(std::make_pair(Time::time + ahead_ + delaySeconds, nextSerial_++), std::move(answer));
 }
 
 void AnswerQueue::Deliver(double now) {

@@ -16,11 +16,15 @@ public:
     // throws logs an error line; the others still run.
     void Deliver(double now);
     std::size_t pending() const { return entries_.size(); }
+    // Seconds added to game time for posting: while frames no longer run (the quit save's wait) answers keep
+    // their delays measured from the real time that passed.
+    void SetTimeAhead(double seconds) { ahead_ = seconds; }
     void Clear() { entries_.clear(); }
 
 private:
     std::map<std::pair<double, std::uint64_t>, std::function<void()>> entries_;
     std::uint64_t nextSerial_ = 0;
+    double ahead_ = 0;
 };
 
 }  // namespace host::services

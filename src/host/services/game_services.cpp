@@ -47,8 +47,15 @@ const char* ToString(Status status) {
 }
 
 GameServices::GameServices(Runtime& runtime, AnswerQueue& answers, const std::string& storePath)
-    : runtime_(runtime), answers_(answers) {
+    : runtime_(runtime), answers_(answers), storePath_(storePath) {
     store_.Open(storePath);
+}
+
+bool GameServices::EnsureStore() {
+    if (store_.isOpen()) return true;
+    if (storePath_.empty() || !store_.Open(storePath_)) return false;
+    Debug("account store opened");
+    return true;
 }
 
 GameServices::~GameServices() {
@@ -77,12 +84,12 @@ void GameServices::Activate() {
 
 // ---------------------------------------------------------------- sign-in
 
-std::optional<std::string> GameServices::SignInFault() const {
+std::optional<std::string> GameServices::SignInFault() {
     const pf::ServiceSettings& s = pf::GetSettings().services;
     if (!initialized_) return "the game services are not initialised";
     if (s.offline) return "network unavailable";
     if (s.signInFails) return "sign-in refused by the service";
-    if (!store_.isOpen()) return "account store unavailable";
+    if (!EnsureStore()) return "account store unavailable";
     return std::nullopt;
 }
 
@@ -183,7 +190,7 @@ void GameServices::AnswerWaiting(bool success, const std::string& error) {
 
 void GameServices::SignOut() {
     if (!player_) return;
-    store_.Forget(*player_);
+    if (EnsureStore()) store_.Forget(*player_);
     player_.reset();
     open_.clear();
     Debug("signed out");
@@ -191,13 +198,13 @@ void GameServices::SignOut() {
 
 // ---------------------------------------------------------------- saved games
 
-std::optional<Status> GameServices::SavedGameFault(bool readFault, bool commitFault) const {
+std::optional<Status> GameServices::SavedGameFault(bool readFault, bool commitFault) {
     const pf::ServiceSettings& s = pf::GetSettings().services;
     if (!initialized_ || !config_.enableSavedGames) return Status::NotConfigured;
     if (!player_) return Status::NotSignedIn;
     if (s.offline) return Status::Offline;
     if (readFault || commitFault) return Status::ServiceError;
-    if (!store_.isOpen()) return Status::StoreError;
+    if (!EnsureStore()) return Status::StoreError;
     return std::nullopt;
 }
 
@@ -289,7 +296,7 @@ void GameServices::ReportScore(std::int64_t score, const std::string& leaderboar
     answers_.Post(Delay(), [this, score, leaderboardId, answer] {
         const pf::ServiceSettings& s = pf::GetSettings().services;
         const bool ok = initialized_ && player_ && !s.offline && !s.postFails && !leaderboardId.empty() &&
-                        store_.isOpen() && store_.ReportScore(leaderboardId, *player_, score, Now());
+                        EnsureStore() && store_.ReportScore(leaderboardId, *player_, score, Now());
         Debug(std::string("report score: ") + (ok ? "success" : "failed"));
         if (answer) answer(ok);
     });
@@ -304,6 +311,8 @@ void GameServices::ShowLeaderboardUI(const std::string& leaderboardId) {
     std::string empty = "No scores yet";
     if (pf::GetSettings().services.offline) {
         empty = "Scores are unavailable offline";
+    } else if (!EnsureStore()) {
+        empty = "Scores are unavailable";
     } else if (std::optional<std::vector<ScoreEntry>> top = store_.TopScores(leaderboardId, kLeaderboardRows)) {
         for (ScoreEntry& e : *top) rows.push_back({std::move(e.account), e.score});
     } else {

@@ -77,6 +77,8 @@ public:
     // else through the dialog; a failed answer says why.
     void AuthenticateLocalUser(AuthenticateAnswer answer);
     bool IsSignedIn() const { return player_.has_value(); }
+    // The signed-in account.
+    const std::optional<std::string>& player() const { return player_; }
     void SignOut();
 
     // A name that does not exist yet is created empty. The stand-in keeps one version per name, so "most
@@ -103,8 +105,10 @@ private:
     };
     void Debug(const std::string& line) const;
     double Delay() const;
-    std::optional<std::string> SignInFault() const;  // why a sign-in cannot succeed now
-    std::optional<Status> SavedGameFault(bool readFault, bool commitFault) const;
+    // A store that could not be opened (locked or missing at launch) is opened again on the next request.
+    bool EnsureStore();
+    std::optional<std::string> SignInFault();  // why a sign-in cannot succeed now
+    std::optional<Status> SavedGameFault(bool readFault, bool commitFault);
     const OpenGame* FindOpen(const SavedGameMetadata& meta, Status* why) const;
     void SignInAs(const std::string& account);
     void AskPlayer(AuthenticateAnswer answer);  // the dialog, unless signed in already or a fault says no
@@ -114,6 +118,7 @@ private:
 
     Runtime& runtime_;
     AnswerQueue& answers_;
+    std::string storePath_;
     AccountStore store_;
     ClientConfig config_;
     bool initialized_ = false;

@@ -2,6 +2,7 @@
 // queue of their answers, and delivers due answers on the game thread at the start of every frame (after input,
 // before the fixed steps and Updates). No time passes while the game is paused, so no answer arrives then.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -31,6 +32,9 @@ public:
     AnswerQueue& answers() { return answers_; }
 
     void FrameStart() override;
+    // Delivers due answers on this thread, as real time passes, until `done` holds or `seconds` have passed;
+    // whether `done` held. For the quit, when frames no longer run.
+    bool DeliverUntil(const std::function<bool()>& done, double seconds);
 
 private:
     Runtime& runtime_;
