@@ -54,7 +54,7 @@ const std::string kFromStart = "frames 60\n";
 const std::vector<Shot> kScreenShots = {
     {"skins", kFromStart + "click skinButton\nwait 1.5\n", false},
     {"prize_room", kFromStart + "click priceButton\nwait 1.5\n", false},
-    {"capsule", kFromStart + "click priceButton\nwait 1.5\nscene pricenormal\nwait 1\nclick capsuleTap\nwait 1.2\n", false},
+    {"capsule", kFromStart + "click priceButton\nwait 1.5\nscene pricenormal\nwait 1\nclick capsuleTap\nwait 1.7\n", false},
     {"settings", kFromStart + "click settingButton\nwait 1.5\n", false},
     {"credits", kFromStart + "click settingButton\nwait 1.5\nclick creditsButton\nwait 0.8\n", false},
 };

@@ -32,13 +32,16 @@ Track Fade(const char* target, float from, float to, float seconds, Ease ease = 
     return {.target = target, .property = Property::Alpha, .keys = {{0, from, ease}, {seconds, to}}};
 }
 
-// The two halves shut, the logo on the seam.
+// The two halves shut, the logo on the seam. The logo pops in only once the halves have met (a move's blend
+// into this state takes kClose), so it never floats over what the closing curtain is still uncovering.
 std::vector<Track> CurtainShut() {
     return {
         Hold("curtainLeft", Property::LocalPosition, Vec3(0, 0, 0), host::anim::X),
         Hold("curtainRight", Property::LocalPosition, Vec3(0, 0, 0), host::anim::X),
-        Hold("curtainLogo", Property::Alpha, 1),
-        {.target = "curtainLogo", .property = Property::LocalScale, .keys = {{0, 0.7f, Ease::BackOut}, {0.3f, 1.0f}}}};
+        {.target = "curtainLogo", .property = Property::Alpha, .keys = {{0, 0.0f}, {kClose, 0.0f}, {kClose + 0.08f, 1.0f}}},
+        {.target = "curtainLogo",
+         .property = Property::LocalScale,
+         .keys = {{0, 0.7f}, {kClose, 0.7f, Ease::BackOut}, {kClose + 0.3f, 1.0f}}}};
 }
 
 // The halves slide back to their edges; the logo goes first.
@@ -103,10 +106,10 @@ std::shared_ptr<const host::anim::Controller> StartCanvasController() {
                              .property = Property::LocalScale,
                              .keys = {{0, 0.6f, Ease::BackOut}, {0.35f, 1.0f}}}}});
 
-        // Curtains shut: the run's restart and the three kinds of scene move. The title card and "tap!" stay
-        // hidden while the halves close, so nothing shows through the seam until the curtain opens again.
+        // Curtains shut: the run's restart and the three kinds of scene move. The title card, "tap!" and the
+        // game-over panel fade out while the halves close, so nothing overlaps until the curtain opens again.
         std::vector<Track> shutTracks = CurtainShut();
-        for (const char* hidden : {"logo", "tap"}) shutTracks.push_back(Hold(hidden, Property::Alpha, 0));
+        for (const char* hidden : {"logo", "tap", "overPanel"}) shutTracks.push_back(Hold(hidden, Property::Alpha, 0));
         for (const char* shut : {"restart", "closeFromMain", "closeFromPage", "closeToMain"})
             c.State({.name = shut, .duration = 0.65f, .tracks = shutTracks});
 
