@@ -24,6 +24,8 @@ int main(int argc, char** argv) {
     cli.add_option("--clock", opt.clockIso, "Headless start time of the clock, UTC, e.g. 2026-12-23T10:00:00Z");
     cli.add_option("--script", opt.script, "Driver script to run headless ('-' for standard input)");
     cli.add_flag("--autoplay", opt.autoplay, "Let the bot play (the demo); restarts after each game over");
+    cli.add_option("--autoplay-jitter", opt.autoplayJitterMs, "Scatter the bot's taps by up to +-MS milliseconds")
+        ->check(CLI::Range(0.0, 1000.0));
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {

@@ -11,6 +11,7 @@
 #include "host/scene3d.hpp"
 #include "host/ui/widgets.hpp"
 #include "profile/game_data_obj.hpp"
+#include "run/camera_follow.hpp"
 #include "run/player.hpp"
 #include "services/ads_manager.hpp"
 #include "services/play_game_controller.hpp"
@@ -239,6 +240,7 @@ void control::AvatarTap() {
     host::GameObject* avatar = player.get();
     if (!p || !avatar) return;
     host::Transform& t = avatar->transform();
+    const Vec3 before = t.position();
 
     // 1. A turn rotation still under way ends at once.
     if (p->moveBack) {
@@ -254,6 +256,7 @@ void control::AvatarTap() {
 
     // 2. Jump, turn back, turn left, turn right, or nothing.
     if (p->normalTouch) {
+        p->EndSinkHold();
         p->isJump = true;
         if (auto* rb = avatar->GetComponent<host::Rigidbody>()) {
             rb->SetVelocity(Vec3(0));
@@ -292,6 +295,12 @@ void control::AvatarTap() {
         p->normal = false, p->left = false, p->right = true, p->back = false;
         Play(&game::soundManager::jump);
     }
+
+    // The camera glides after a turn's jump sideways or back instead of cutting to it.
+    const Vec3 jump = t.position() - before;
+    if (glm::dot(jump, jump) > 0)
+        if (host::GameObject* cam = MainCamera.get())
+            if (auto* follow = cam->GetComponent<game::cameraFollow>()) follow->Absorb(jump);
 }
 
 // ---------------------------------------------------------------- the end of a run

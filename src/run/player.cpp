@@ -17,6 +17,11 @@ using host::Vec3;
 
 namespace {
 
+// How long normalTouch outlives a contact that ended only because its piece sank under the avatar.
+constexpr double kSinkHoldSeconds = 0.1;
+
+bool IsTurnSurface(const std::string& tag) { return tag == "turnleft" || tag == "turnright" || tag == "turnback"; }
+
 // The animator of a touched object, or of the decoration it belongs to (a trigger child of the tall grass).
 host::anim::Animator* AnimatorNear(host::GameObject* o) {
     if (!o) return nullptr;
@@ -54,6 +59,9 @@ void player::FixedUpdate() {
 
     game::control* run = GameControllerScript.get();
     if (!run || !run->isStart) return;
+
+    // The hold after a landing's sink runs out.
+    if (holdingNormal_ && host::Time::fixedTime - sunkAt_ > kSinkHoldSeconds) EndSinkHold();
 
     // 3. Rest-height check.
     if (auto* rb = gameObject()->GetComponent<host::Rigidbody>())
@@ -148,15 +156,31 @@ void player::SpawnJumpParticle() {
 
 bool player::CountsLanding() const { return isJump && transform().position().z >= 80; }
 
+void player::EndSinkHold() {
+    if (!holdingNormal_) return;
+    holdingNormal_ = false;
+    normalTouch = false;
+}
+
 void player::Touch(host::GameObject* piece, bool begins) {
     const std::string& tag = piece->tag();
+    if (IsTurnSurface(tag) || tag == "normalground") holdingNormal_ = false;  // touching again
+    // A jump that comes down on a turn piece has landed: it must not count as landing later on the next plain
+    // piece the avatar runs onto (that would sink the piece under a running avatar).
+    if (begins && airborne_ && IsTurnSurface(tag) && CountsLanding()) {
+        isJump = false;
+        airborne_ = false;
+    }
     if (tag == "normalground") {
         host::Transform* parent = piece->transform().parent();
         if (begins && parent && CountsLanding()) {
             game::control* run = GameControllerScript.get();
             if (soundManager) soundManager->PlaySound(soundManager->ground);
             isJump = false;
+            airborne_ = false;
             parent->SetPosition(parent->position() - Vec3(0, 1, 0));
+            sunkPiece_ = parent->gameObject();
+            sunkAt_ = host::Time::fixedTime;
             SpawnJumpParticle();
             if (run) {
                 if (run->coinStep != 0) {
@@ -205,7 +229,15 @@ void player::OnCollisionExit(const host::Collision& collision) {
         parent->SetPosition(parent->position() - Vec3(0, 1, 0));  // the take-off of a jump
         SpawnJumpParticle();
     }
-    normalTouch = leftTouch = rightTouch = backTouch = false;
+    if (isJump) airborne_ = true;
+    // The piece sank away under a landed avatar: it stays where a tap jumps until it touches again or the hold
+    // runs out (FixedUpdate).
+    const bool sankAway = !isJump && piece->CompareTag("normalground") && parent &&
+                          parent->gameObject() == sunkPiece_.get() &&
+                          host::Time::fixedTime - sunkAt_ <= kSinkHoldSeconds;
+    holdingNormal_ = sankAway && normalTouch;
+    leftTouch = rightTouch = backTouch = false;
+    if (!holdingNormal_) normalTouch = false;
 }
 
 void player::OnTriggerEnter(host::Collider& other) {

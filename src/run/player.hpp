@@ -46,11 +46,21 @@ public:
 
     void SpawnMoveParticle();
     void SpawnJumpParticle();
+    // A jump tap ends any hold of normalTouch left by a landing's sink (a tap jumps once).
+    void EndSinkHold();
 
 private:
     void Touch(host::GameObject* piece, bool begins);
     bool CountsLanding() const;  // isJump, z 80 or more
     host::GameObject* MoveParticleTemplate() const;
+
+    // A jump has left the ground since its tap (a contact ended while isJump was set).
+    bool airborne_ = false;
+    // The piece a landing just sank, and when: the contact that ends because it sank keeps normalTouch for a
+    // short while, so a tap right after a landing still jumps.
+    host::Ref<host::GameObject> sunkPiece_;
+    double sunkAt_ = -1;
+    bool holdingNormal_ = false;
 };
 
 }  // namespace game

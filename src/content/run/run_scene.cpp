@@ -13,6 +13,7 @@
 #include "host/scene3d.hpp"
 #include "profile/game_data_obj.hpp"
 #include "run/backdrop.hpp"
+#include "run/camera_follow.hpp"
 #include "run/camera_holder.hpp"
 #include "run/character_holder.hpp"
 #include "run/control.hpp"
@@ -83,6 +84,7 @@ void BuildCameraRig(host::Runtime& rt) {
     cam->SetTag("MainCamera");
     cam->transform().SetLocalPosition(kCameraOffset);
     cam->transform().SetLocalEulerAngles(Vec3(kCameraPitch, 0, 0));
+    cam->AddComponent<game::cameraFollow>()->offset = kCameraOffset;
     auto* camera = cam->AddComponent<host::Camera>();
     camera->background = art::LevelPalette(0).background;
     camera->fieldOfView = 42;
