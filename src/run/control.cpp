@@ -256,7 +256,7 @@ void control::AvatarTap() {
 
     // 2. Jump, turn back, turn left, turn right, or nothing.
     if (p->normalTouch) {
-        p->EndSinkHold();
+        p->EndContactHold();
         p->isJump = true;
         if (auto* rb = avatar->GetComponent<host::Rigidbody>()) {
             rb->SetVelocity(Vec3(0));
@@ -296,6 +296,7 @@ void control::AvatarTap() {
         Play(&game::soundManager::jump);
     }
 
+    p->EndContactHold();  // a held flag acts once
     // The camera glides after a turn's jump sideways or back instead of cutting to it.
     const Vec3 jump = t.position() - before;
     if (glm::dot(jump, jump) > 0)

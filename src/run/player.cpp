@@ -2,6 +2,7 @@
 // travel, trail) and its contacts with the track's surfaces, saws and tall grass.
 #include "run/player.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "audio/sound_manager.hpp"
@@ -17,8 +18,10 @@ using host::Vec3;
 
 namespace {
 
-// How long normalTouch outlives a contact that ended only because its piece sank under the avatar.
-constexpr double kSinkHoldSeconds = 0.1;
+// How long the contact flags outlive a contact lost while running (no jump), and how far the avatar may drop
+// meanwhile before it counts as falling (a seam's dip is a few hundredths).
+constexpr double kHoldSeconds = 0.1;
+constexpr float kHoldDrop = 0.15f;
 
 bool IsTurnSurface(const std::string& tag) { return tag == "turnleft" || tag == "turnright" || tag == "turnback"; }
 
@@ -61,7 +64,7 @@ void player::FixedUpdate() {
     if (!run || !run->isStart) return;
 
     // The hold after a landing's sink runs out.
-    if (holdingNormal_ && host::Time::fixedTime - sunkAt_ > kSinkHoldSeconds) EndSinkHold();
+    if (holding_ && (host::Time::fixedTime > holdUntil_ + 1e-9 || p.y < holdFloorY_)) EndContactHold();
 
     // 3. Rest-height check.
     if (auto* rb = gameObject()->GetComponent<host::Rigidbody>())
@@ -156,15 +159,15 @@ void player::SpawnJumpParticle() {
 
 bool player::CountsLanding() const { return isJump && transform().position().z >= 80; }
 
-void player::EndSinkHold() {
-    if (!holdingNormal_) return;
-    holdingNormal_ = false;
-    normalTouch = false;
+void player::EndContactHold() {
+    if (!holding_) return;
+    holding_ = false;
+    normalTouch = leftTouch = rightTouch = backTouch = false;
 }
 
 void player::Touch(host::GameObject* piece, bool begins) {
     const std::string& tag = piece->tag();
-    if (IsTurnSurface(tag) || tag == "normalground") holdingNormal_ = false;  // touching again
+    if (IsTurnSurface(tag) || tag == "normalground") holding_ = false;  // touching again
     // A jump that comes down on a turn piece has landed: it must not count as landing later on the next plain
     // piece the avatar runs onto (that would sink the piece under a running avatar).
     if (begins && airborne_ && IsTurnSurface(tag) && CountsLanding()) {
@@ -214,7 +217,10 @@ void player::Touch(host::GameObject* piece, bool begins) {
 }
 
 void player::OnCollisionEnter(const host::Collision& collision) {
-    if (collision.gameObject) Touch(collision.gameObject, true);
+    if (!collision.gameObject) return;
+    host::GameObject* piece = collision.gameObject;
+    if (std::find(touching_.begin(), touching_.end(), piece) == touching_.end()) touching_.emplace_back(piece);
+    Touch(piece, true);
 }
 
 void player::OnCollisionStay(const host::Collision& collision) {
@@ -229,15 +235,22 @@ void player::OnCollisionExit(const host::Collision& collision) {
         parent->SetPosition(parent->position() - Vec3(0, 1, 0));  // the take-off of a jump
         SpawnJumpParticle();
     }
-    if (isJump) airborne_ = true;
-    // The piece sank away under a landed avatar: it stays where a tap jumps until it touches again or the hold
-    // runs out (FixedUpdate).
-    const bool sankAway = !isJump && piece->CompareTag("normalground") && parent &&
-                          parent->gameObject() == sunkPiece_.get() &&
-                          host::Time::fixedTime - sunkAt_ <= kSinkHoldSeconds;
-    holdingNormal_ = sankAway && normalTouch;
-    leftTouch = rightTouch = backTouch = false;
-    if (!holdingNormal_) normalTouch = false;
+    std::erase_if(touching_, [&](const host::Ref<host::GameObject>& o) { return !o || o.get() == piece; });
+    if (isJump && touching_.empty()) airborne_ = true;
+    // Lost while running: the flags hold (see player.hpp) until it touches again or the hold ends (FixedUpdate).
+    if (!isJump && touching_.empty() && (normalTouch || leftTouch || rightTouch || backTouch)) {
+        const bool sankAway = piece->CompareTag("normalground") && parent &&
+                              parent->gameObject() == sunkPiece_.get() &&
+                              host::Time::fixedTime - sunkAt_ <= kHoldSeconds;
+        holding_ = true;
+        holdUntil_ = host::Time::fixedTime + kHoldSeconds;
+        holdFloorY_ = sankAway ? -1e9f : transform().position().y - kHoldDrop;
+        return;
+    }
+    holding_ = false;
+    normalTouch = leftTouch = rightTouch = backTouch = false;
+    for (const host::Ref<host::GameObject>& o : touching_)
+        if (o->activeInHierarchy()) Touch(o.get(), false);
 }
 
 void player::OnTriggerEnter(host::Collider& other) {
