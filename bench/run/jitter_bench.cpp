@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -14,6 +15,7 @@
 
 #include "content/run/run.hpp"
 #include "run/control.hpp"
+#include "run/ground_script.hpp"
 #include "../../tests/run/run_fixture.hpp"
 
 namespace {
@@ -25,7 +27,17 @@ float Play(std::uint64_t seed, double jitterMs) {
     content::SetRunAutoplay(w.rt(), true, false, jitterMs, seed * 7919 + 17);
     w.RunUntil([&] { return w.Control()->isEnd || w.Avatar()->transform().position().z > kStopAt; },
                kStopAt / 30 + 30);
-    return w.Avatar()->transform().position().z;
+    const host::Vec3 at = w.Avatar()->transform().position();
+    if (std::getenv("QV_JITTER_LAYOUT")) {  // the pieces around where the run ended
+        std::fprintf(stderr, "seed %d ended at (%.1f %.2f %.1f)\n", (int)seed, at.x, at.y, at.z);
+        for (host::GameObject* o : w.rt().LiveObjects()) {
+            if (!o->GetComponent<game::groundScript>()) continue;
+            const host::Vec3 q = o->transform().position();
+            if (std::fabs(q.z - at.z) < 35)
+                std::fprintf(stderr, "  %-12s (%.1f %.2f %.1f)\n", o->tag().c_str(), q.x, q.y, q.z);
+        }
+    }
+    return at.z;
 }
 
 // Plays every seed, `workers` processes at a time (the game's clock and random generator are per process).

@@ -241,6 +241,7 @@ void control::AvatarTap() {
     if (!p || !avatar) return;
     host::Transform& t = avatar->transform();
     const Vec3 before = t.position();
+    bool onNewLane = false;  // a turn back put the avatar ahead onto the plain ground of its new lane
 
     // 1. A turn rotation still under way ends at once.
     if (p->moveBack) {
@@ -271,6 +272,7 @@ void control::AvatarTap() {
             p->leftTouch = false;
             p->rightTouch = false;
             t.SetPosition(t.position() + Vec3(0, 0, forward));
+            onNewLane = true;
         }
         if (host::GameObject* ground = p->currentGround.get()) {
             Vec3 pos = t.position();
@@ -297,6 +299,11 @@ void control::AvatarTap() {
     }
 
     p->EndContactHold();  // a held flag acts once
+    // It stands there now: a jump tap in the very next gap jumps (the contact itself comes a step or two later).
+    if (onNewLane) {
+        p->backTouch = false;
+        p->normalTouch = true;
+    }
     // The camera glides after a turn's jump sideways or back instead of cutting to it.
     const Vec3 jump = t.position() - before;
     if (glm::dot(jump, jump) > 0)

@@ -144,7 +144,9 @@ AutoplayBot::Mark AutoplayBot::NextMark(const game::control& run) const {
     const GameObject* avatar = run.player.get();
     Mark best{nullptr, std::numeric_limits<float>::max()};
     const Vec3 pos = avatar->transform().position();
-    const float late = p->speed * static_cast<float>(jitterSeconds_) + kRadius;  // how far past a mark it stays due
+    // A mark stays due while its piece is at hand: a turn back can put the avatar past a take-off mark, and then
+    // it jumps at once, as WantsTap does.
+    const float late = kPieceLength;
     auto consider = [&](const GameObject* what, float distance) {
         if (what == tappedAt_ || distance < -late) return;
         if (distance < best.distance) best = {what, distance};
