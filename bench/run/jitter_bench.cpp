@@ -23,6 +23,7 @@ namespace {
 constexpr float kStopAt = 20000;
 
 float Play(std::uint64_t seed, double jitterMs) {
+    if (const char* only = std::getenv("QV_JITTER_SEED")) seed = static_cast<std::uint64_t>(std::atoll(only));
     runtest::RunWorld w({.seed = seed, .fps = 60});
     content::SetRunAutoplay(w.rt(), true, false, jitterMs, seed * 7919 + 17);
     w.RunUntil([&] { return w.Control()->isEnd || w.Avatar()->transform().position().z > kStopAt; },
