@@ -10,6 +10,8 @@
 
 #include "content/run/run.hpp"
 #include "host/physics/rigidbody.hpp"
+#include "host/platform/prefs.hpp"
+#include "host/ui/widgets.hpp"
 #include "run/camera_follow.hpp"
 #include "run/control.hpp"
 #include "run/player.hpp"
@@ -174,6 +176,56 @@ TEST(Fairness, BothTurnBacksLeaveTheSameRoom) {
     };
     EXPECT_FLOAT_EQ(farSide(1), farSide(2));
     EXPECT_GE(farSide(2), 11.0f);
+}
+
+}  // namespace
+}  // namespace runtest
+
+namespace runtest {
+namespace {
+
+std::string HintText(RunWorld& w) {
+    host::GameObject* o = w.rt().Find("hint");
+    const auto* t = o ? o->GetComponent<host::ui::Text>() : nullptr;
+    return t ? t->text : "<no hint label>";
+}
+
+// The first turn shows "tap to turn" until the player turns; then it is kept as learnt and the next turn
+// shows nothing. A gap ahead shows "tap to jump" until it is behind.
+TEST(FirstRunHints, ShowUntilDoneOnceAndStayDone) {
+    RunWorld w;
+    host::platform::Prefs().SetInt("hintTurn", 0);
+    host::platform::Prefs().SetInt("hintGap", 0);
+    StopGeneration(w);
+    PlacePlain(w, 0, 80, 100);
+    PlacePiece(w, 1, 0, 110);
+    PlacePlain(w, -10, 120, 130);
+    PlacePiece(w, 3, -10, 140);  // a gap
+    PlacePlain(w, -10, 150, 160);
+    PlacePiece(w, 2, -10, 170);
+    PlacePlain(w, 0, 180, 260);
+    Settle(w);
+    StartRun(w, 30);
+    EXPECT_EQ(HintText(w), "");
+    ASSERT_TRUE(w.RunUntil([&] { return w.Player()->leftTouch; }, 5));
+    w.Frames(1);
+    EXPECT_EQ(HintText(w), "tap to turn");
+    ASSERT_TRUE(RunTo(w, 109));
+    w.Tap();
+    w.Frames(2);
+    EXPECT_EQ(host::platform::Prefs().GetInt("hintTurn"), 1);
+    ASSERT_TRUE(w.RunUntil([&] { return At(w).x <= -9.5f; }, 1));
+    w.Tap();
+    w.Frames(2);
+    EXPECT_EQ(HintText(w), "tap to jump");
+    ASSERT_TRUE(RunTo(w, 140 - 0.215f * 30));
+    w.Tap();
+    ASSERT_TRUE(RunTo(w, 150));
+    w.Frames(1);
+    EXPECT_EQ(host::platform::Prefs().GetInt("hintGap"), 1);
+    ASSERT_TRUE(w.RunUntil([&] { return w.Player()->rightTouch; }, 5));
+    w.Frames(1);
+    EXPECT_EQ(HintText(w), "") << "the turn is learnt";
 }
 
 }  // namespace
