@@ -47,6 +47,15 @@ void SetButtonActive(const host::Ref<host::ui::Image>& button, bool active) {
     if (host::ui::Image* image = button.get()) image->gameObject()->SetActive(active);
 }
 
+// The turn-back square of the piece whose turn surface is `surface`, if it has one.
+host::GameObject* TurnBackSquare(host::GameObject* surface) {
+    host::Transform* root = surface ? surface->transform().parent() : nullptr;
+    if (!root) return nullptr;
+    for (host::Transform* child : root->children())
+        if (child->gameObject()->CompareTag("turnback")) return child->gameObject();
+    return nullptr;
+}
+
 // The gap between physics steps that the game is in now: a tap outside a step comes after step N (N steps run);
 // inside a step's FixedUpdates it still comes before that step's physics.
 std::int64_t TapPhase() { return host::Time::inFixedStep ? host::Time::fixedStepCount - 1 : host::Time::fixedStepCount; }
@@ -242,6 +251,7 @@ void control::AvatarTap() {
     host::Transform& t = avatar->transform();
     const Vec3 before = t.position();
     bool onNewLane = false;  // a turn back put the avatar ahead onto the plain ground of its new lane
+    host::GameObject* square = nullptr;  // a turn put the avatar onto its piece's turn-back square
 
     // 1. A turn rotation still under way ends at once.
     if (p->moveBack) {
@@ -286,6 +296,7 @@ void control::AvatarTap() {
         Vec3 pos = t.position();
         const float z = p->currentGround ? p->currentGround->transform().position().z : pos.z;
         t.SetPosition(Vec3(pos.x - 4, pos.y, z));
+        square = TurnBackSquare(p->currentGround.get());
         p->moveLeft = true;
         p->normal = false, p->left = true, p->right = false, p->back = false;
         Play(&game::soundManager::jump);
@@ -293,6 +304,7 @@ void control::AvatarTap() {
         Vec3 pos = t.position();
         const float z = p->currentGround ? p->currentGround->transform().position().z : pos.z;
         t.SetPosition(Vec3(pos.x + 6, pos.y, z));
+        square = TurnBackSquare(p->currentGround.get());
         p->moveRight = true;
         p->normal = false, p->left = false, p->right = true, p->back = false;
         Play(&game::soundManager::jump);
@@ -303,6 +315,11 @@ void control::AvatarTap() {
     if (onNewLane) {
         p->backTouch = false;
         p->normalTouch = true;
+    }
+    // Likewise the turn's square: a turn-back tap in the very next gap turns back (it used to turn again).
+    if (square) {
+        p->currentGround = square;
+        p->backTouch = true;
     }
     // The camera glides after a turn's jump sideways or back instead of cutting to it.
     const Vec3 jump = t.position() - before;
