@@ -100,6 +100,20 @@ std::vector<Chain> Chains() {
              PlacePlain(w, 10, z + 30, kEndZ);
          },
          {{'z', z - 2}, {'x', 9.5f}, Jump(z + 20)}, 2},
+        {"gap, plain, plain, gap", [=](RunWorld& w) {
+             Hazard(w, 3, 0, z);
+             PlacePlain(w, 0, z + 10, z + 20);
+             Hazard(w, 3, 0, z + 30);
+             PlacePlain(w, 0, z + 40, kEndZ);
+         },
+         {Jump(z), Jump(z + 30)}, 1},
+        {"saw, plain, plain, saw", [=](RunWorld& w) {
+             Hazard(w, 13, 0, z);
+             PlacePlain(w, 0, z + 10, z + 20);
+             Hazard(w, 13, 0, z + 30);
+             PlacePlain(w, 0, z + 40, kEndZ);
+         },
+         {Jump(z), Jump(z + 30)}, 1},
         {"turn right, plain, gap", [=](RunWorld& w) {
              PlacePiece(w, 2, 0, z);
              PlacePiece(w, 0, 10, z + 10);
