@@ -91,8 +91,8 @@ nlohmann::ordered_json SnapshotSections(host::Runtime& rt) {
 
 void SnapshotTaken(host::Runtime&) { PlayedEffects().clear(); }
 
-bool SetAutoplay(host::Runtime& rt, bool on, bool restartAfterGameOver) {
-    return SetRunAutoplay(rt, on, restartAfterGameOver);
+bool SetAutoplay(host::Runtime& rt, bool on, bool restartAfterGameOver, double jitterMs) {
+    return SetRunAutoplay(rt, on, restartAfterGameOver, jitterMs);
 }
 
 }  // namespace content
