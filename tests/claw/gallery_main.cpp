@@ -52,8 +52,7 @@ int main(int argc, char** argv) {
         shot("claw_price.png");
         g.Keeper().coinNo = 20;
         g.Load("price");
-        g.input->Press(g.rt->Find("pay"));
-        g.input->Release(g.rt->Find("pay"));
+        g.Touch("pay");
         g.Seconds(1.5);
         g.Find<game::claw>("claw")->Grap();
         g.Seconds(1.2);

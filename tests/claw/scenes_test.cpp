@@ -21,13 +21,7 @@ struct Scenes : Room {
         };
         Load("01");
     }
-    void Click(const char* name) {
-        host::GameObject* o = rt->Find(name);
-        ASSERT_NE(o, nullptr) << name;
-        input->Press(o);
-        input->Release(o);
-        Frames(1);
-    }
+    void Click(const char* name) { Touch(name); }
     game::claw* Claw() { return Find<game::claw>("claw"); }
 };
 
@@ -73,10 +67,10 @@ TEST_F(Scenes, ArrowsSteerWhileHeldAndGrabRunsTheGame) {
     Load("price");
     Click("pay");
     const host::Vec3 start = rt->Find("claw")->transform().position();
-    input->Press(rt->Find("right"));
-    Frames(6);
-    input->Release(rt->Find("right"));
-    Frames(3);
+    Touch("right", testsupport::Finger::Down);
+    Frames(5);
+    Touch("right", testsupport::Finger::Up);
+    Frames(2);
     const host::Vec3 moved = rt->Find("claw")->transform().position();
     EXPECT_GT(moved.x, start.x + 0.5f);
     Frames(3);

@@ -61,8 +61,9 @@ void Span(host::Runtime& rt, const std::string& name, Vec3 a, Vec3 b, const Colo
 void BuildRoom(host::Runtime& rt) {
     GameObject* cam = rt.NewObject("Main Camera");
     cam->SetTag("MainCamera");
-    cam->transform().SetPosition(Vec3(0, 15, 13));
-    cam->transform().SetEulerAngles(Vec3(22, 0, 0));
+    // Looking down into the machine, so that the pit shows between the title and the controls.
+    cam->transform().SetPosition(Vec3(0, 21, 15.5f));
+    cam->transform().SetEulerAngles(Vec3(38, 0, 0));
     auto* camera = cam->AddComponent<host::Camera>();
     camera->background = Color::Bytes(255, 226, 240);
     camera->fieldOfView = 62;
@@ -247,10 +248,10 @@ GameObject* CoinCounter(host::Runtime& rt, GameObject* canvas) {
 // The band of the screen that the room's controls use: above the menu bar (which starts at y 790).
 constexpr float kControlsTop = 590, kControlsBottom = 785;
 
-// The chance of each rarity, as the ball draws it in this room, on a pill above the controls.
+// The chance of each rarity, as the balls draw it in this room, on a pill under the title.
 void OddsPill(host::Runtime& rt, GameObject* canvas) {
     GameObject* pill = rt.NewObject("odds", canvas);
-    pill->AddComponent<ui::Rect>(ui::Rect::Centered({0.5f, 548 / ui::kCanvasHeight}, {470, 48}));
+    pill->AddComponent<ui::Rect>(ui::Rect::Centered({0.5f, 222 / ui::kCanvasHeight}, {470, 48}));
     auto* bg = pill->AddComponent<ui::Image>();
     bg->color = Color(1, 1, 1, 0.9f);
     bg->cornerRadius = 24;
