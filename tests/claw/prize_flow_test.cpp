@@ -53,35 +53,42 @@ TEST_F(PrizeFlow, AimedGameWinsACapsuleThatNamesItsPrizeWhileTheTitleStays) {
     EXPECT_EQ(Label("oddsEpic"), "Epic 1%");
 
     // Every ball lies where the claw reaches.
-    host::Vec3 target{0};
     for (const auto& b : Balls()) {
         const float x = b["position"][0], z = b["position"][2];
         EXPECT_TRUE(x >= -6 && x <= 6 && z >= 38 && z <= 45) << b.dump();
-        if (b["name"] == "priceball9") target = host::Vec3(x, 0, z);
     }
-    ASSERT_NE(target.z, 0) << "no ball priceball9";
 
-    Tap("pay");
-    ASSERT_TRUE(Claw()->isPay);
-    Steer(true, target.x);
-    Steer(false, target.z);
-    Tap("grab");
+    // Games aimed at a ball each: a held ball is carried to the chute; one of a few games wins.
+    auto* keeper = g.rt().FindObjectOfType<game::GameDataObj>();
+    ASSERT_NE(keeper, nullptr);
+    keeper->coinNo = 50;
     bool carried = false;
-    for (int i = 0; i < 60 * 15 && g.rt().ActiveSceneName() == "price"; ++i) {
-        g.Frames(1);
-        if (!carried && g.rt().Find("claw"))
-            for (const auto& b : Balls()) carried = carried || b["held"].get<bool>();
+    std::string scene = "price";
+    for (int n = 0; n < 5 && scene == "price"; ++n) {
+        const auto balls = Balls();
+        const auto& b = balls[static_cast<std::size_t>(n * 5) % balls.size()];
+        const float x = b["position"][0], z = b["position"][2];
+        Tap("pay");
+        ASSERT_TRUE(Claw()->isPay);
+        host::Ref<game::claw> thisGame(Claw());
+        Steer(true, x);
+        Steer(false, z);
+        Tap("grab");
+        for (int i = 0; i < 60 * 15 && g.rt().ActiveSceneName() == "price" && thisGame; ++i) {
+            g.Frames(1);
+            if (!carried && Claw())
+                for (const auto& ball : Balls()) carried = carried || ball["held"].get<bool>();
+        }
+        scene = g.rt().ActiveSceneName();
+        if (scene == "price") g.Seconds(0.2);  // the room reloaded for the next game
     }
     EXPECT_TRUE(carried);
-    const std::string scene = g.rt().ActiveSceneName();
     ASSERT_TRUE(scene == "pricenormal" || scene == "pricerare" || scene == "priceepic") << scene;
     g.Seconds(0.5);
 
     Tap("capsuleTap");
     g.Seconds(2);
     const std::string prize = Label("name");
-    auto* keeper = g.rt().FindObjectOfType<game::GameDataObj>();
-    ASSERT_NE(keeper, nullptr);
     EXPECT_EQ(prize, keeper->skinname[static_cast<std::size_t>(keeper->characterSelected)]);
     EXPECT_EQ(Label("logoName"), "Quorvanta");
     EXPECT_EQ(Label("curtainName"), "Quorvanta");

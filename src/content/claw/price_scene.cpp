@@ -111,10 +111,12 @@ void BuildRoom(host::Runtime& rt) {
     AddLook(frame, kit.Share());
 }
 
-// A finger hangs from its pivot on the claw's underside: a bar down, then a wide hook bent inward and down (its
+// A finger hangs from its pivot at the end of one of the hub's arms: a short bar down, then a hook inward (its
 // local +z points to the claw's axis). Open, the hooks clear a ball under the claw; closed (the pitch lowered by
-// 39 degrees) they meet under it and carry it; opened again they let it drop.
-constexpr float kFingerRadius = 2.1f, kPivotY = -1.0f, kBarLength = 2.4f, kHookLength = 0.9f, kHookTilt = 30;
+// 39 degrees) they come together under it, close enough to carry a ball well aimed at more often than not: it
+// may still slip out between the hooks on the way. Opened again over the chute they let the ball drop. The
+// pivots sit level with the centre of a ball when the claw is down.
+constexpr float kFingerRadius = 1.76f, kPivotY = -2.0f, kBarLength = 0.6f, kHookLength = 0.3f, kHookTilt = 0;
 
 GameObject* Finger(host::Runtime& rt, GameObject* clawObject, const char* name, Vec3 at, float yaw) {
     GameObject* f = rt.NewObject(name, clawObject);
@@ -151,8 +153,9 @@ void BuildClaw(host::Runtime& rt) {
     kit.Add(art::CylM(1.1f, 0.8f, kFrame, 16));
     kit.Add(art::DomeM(1.1f, kTrim, 3, 16), Vec3(0, 0.4f, 0));
     kit.Add(art::CylM(0.12f, 8, Color::Bytes(90, 90, 110), 6), Vec3(0, 5, 0));
-    kit.Add(art::CylM(kFingerRadius + 0.15f, 0.35f, kTrim, 16), Vec3(0, kPivotY, 0));
     kit.Add(art::CylM(0.35f, -kPivotY, Color::Bytes(90, 90, 110), 8), Vec3(0, kPivotY / 2, 0));
+    kit.Add(art::RBoxM(Vec3(2 * kFingerRadius, 0.25f, 0.3f), 0.1f, kTrim), Vec3(0, kPivotY, 0));  // the hub's arms
+    kit.Add(art::RBoxM(Vec3(0.3f, 0.25f, 2 * kFingerRadius), 0.1f, kTrim), Vec3(0, kPivotY, 0));
     AddLook(c, kit.Share());
     const float r = kFingerRadius;
     Finger(rt, c, "leftclaw", Vec3(-r, kPivotY, 0), 90);
@@ -192,18 +195,22 @@ std::vector<Vec3> BallPlaces() {
     return at;
 }
 
+// The balls come in sizes from 0.88 to 1.12 across the pit, each sitting a little differently in the claw.
+float BallRadius(int n) { return kBallRadius + 0.24f * (static_cast<float>((n * 7) % 18) / 17 - 0.5f); }
+
 void BuildBalls(host::Runtime& rt) {
-    auto mesh = art::MeshKit()
-                    .Add(art::SphereM(kBallRadius, Color::White(), 8, 14))
-                    .Add(art::TorusM(0.98f, 0.07f, Color(0.85f, 0.85f, 0.9f), 18, 4))
-                    .Share();
     const host::MaterialDesc looks[] = {NormalBall(), {Color::Bytes(255, 120, 170)}, {Color::Bytes(120, 230, 110)},
                                         RareBall(), {Color::Bytes(255, 160, 60)}, EpicBall()};
     const char* tags[] = {"normalprice", "normalprice", "normalprice", "rareprice", "normalprice", "epicprice"};
     int n = 0;
     for (const Vec3& at : BallPlaces()) {
+        const float radius = BallRadius(n);
+        auto mesh = art::MeshKit()
+                        .Add(art::SphereM(radius, Color::White(), 8, 14))
+                        .Add(art::TorusM(radius * 0.98f, 0.07f, Color(0.85f, 0.85f, 0.9f), 18, 4))
+                        .Share();
         GameObject* b = rt.NewObject("priceball" + std::to_string(n));
-        b->transform().SetPosition(at);
+        b->transform().SetPosition(Vec3(at.x, radius, at.z));
         b->transform().SetEulerAngles(Vec3(20.0f * n, 37.0f * n, 0));
         const int k = (n * 7 + n / 6) % 6;
         b->SetTag(tags[k]);
@@ -212,7 +219,7 @@ void BuildBalls(host::Runtime& rt) {
         body->mass = 0.6f;
         body->friction = 0.9f;
         body->angularDrag = 0.4f;
-        b->AddComponent<host::SphereCollider>()->radius = kBallRadius;
+        b->AddComponent<host::SphereCollider>()->radius = radius;
         auto* ball = b->AddComponent<game::priceball>();
         ball->normal = NormalBall();
         ball->rare = RareBall();
