@@ -118,7 +118,10 @@ struct Player {
                 const float lo = x ? game::claw::kMinX : game::claw::kMinZ, hi = x ? game::claw::kMaxX : game::claw::kMaxZ;
                 const bool blocked = (d > 0 && (x ? at.x : at.z) >= hi) || (d < 0 && (x ? at.x : at.z) <= lo);
                 const char* arrow = x ? (d > 0 ? "right" : "left") : (d > 0 ? "up" : "down");
-                if (std::fabs(d) <= kNear || blocked) {
+                // Let go once near enough, or when a frame's step went past the aim (at a low frame rate a step
+                // can be longer than the window).
+                const bool passed = wait > 0 && held_ != arrow;
+                if (std::fabs(d) <= kNear || blocked || passed) {
                     if (wait > 0) {
                         wait = 0;
                         step = x ? Step::SteerZ : Step::Grab;

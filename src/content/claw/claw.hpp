@@ -26,9 +26,10 @@ void RegisterScenes(host::Runtime& rt);
 // The pay button (a menu button) marks the claw it finds as paid through this link; the room sets it up.
 void LinkPayButtonToClaw();
 
-// A ball is held when the closed (or closing, or opening) claw has it between its fingers: within this distance
-// of the claw's axis and this far below the claw's centre.
-inline constexpr float kHoldRadius = 1.2f, kHoldTop = 0.5f, kHoldBottom = 4.0f;
+// A ball is held when the closed (or closing, or opening) claw has it between its fingers off the pit's floor:
+// higher than kHoldLift, within kHoldRadius of the claw's axis and between kHoldTop and kHoldBottom below the
+// claw's centre.
+inline constexpr float kHoldLift = 1.5f, kHoldRadius = 1.2f, kHoldTop = 0.5f, kHoldBottom = 4.0f;
 bool Holds(const game::claw& c, host::Vec3 ball);
 // The snapshot's "claw" section: null outside the prize room.
 nlohmann::ordered_json ClawSnapshot(host::Runtime& rt);

@@ -164,7 +164,8 @@ void BuildClaw(host::Runtime& rt) {
     Finger(rt, c, "backclaw", Vec3(0, kPivotY, r), 180);
     c->AddComponent<game::claw>();
 
-    // The drop guide: a soft ring on the pit's floor straight under the claw, the size of a ball.
+    // The drop guide straight under the claw: a ring the size of a ball on the pit's floor and a thin beam up
+    // to the claw's hub that shows above the balls.
     GameObject* guide = rt.NewObject("clawshadow");
     AddLook(guide,
             art::MeshKit()
@@ -172,6 +173,10 @@ void BuildClaw(host::Runtime& rt) {
                 .Add(art::TorusM(kBallRadius, 0.08f, Color::White(), 20, 4), Vec3(0, 0.04f, 0))
                 .Share(),
             {Color(1, 1, 1, 0.45f), true, false, true});
+    GameObject* beam = rt.NewObject("clawbeam", guide);
+    const float beamTop = game::claw::kTopY + kPivotY - 0.2f;
+    AddLook(beam, art::MeshKit().Add(art::CylM(0.07f, beamTop, Color::White(), 6), Vec3(0, beamTop / 2, 0)).Share(),
+            {Color::Bytes(255, 60, 110, 150), true, true, true});
     auto* follow = guide->AddComponent<game::clawshadow>();
     follow->target = c;
     follow->floorY = 0.03f;

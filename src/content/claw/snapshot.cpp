@@ -19,7 +19,8 @@ bool Holds(const game::claw& c, host::Vec3 ball) {
     if (c.dir < 6 || c.dir > 8) return false;
     const host::Vec3 at = c.transform().position();
     const float below = at.y - ball.y;
-    return std::hypot(ball.x - at.x, ball.z - at.z) < kHoldRadius && below > kHoldTop && below < kHoldBottom;
+    return ball.y > kHoldLift && std::hypot(ball.x - at.x, ball.z - at.z) < kHoldRadius && below > kHoldTop &&
+           below < kHoldBottom;
 }
 
 nlohmann::ordered_json ClawSnapshot(host::Runtime& rt) {
