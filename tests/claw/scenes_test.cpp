@@ -75,6 +75,11 @@ TEST_F(Scenes, ArrowsSteerWhileHeldAndGrabRunsTheGame) {
     EXPECT_GT(moved.x, start.x + 0.5f);
     Frames(3);
     EXPECT_EQ(rt->Find("claw")->transform().position(), moved);
+    // The drop guide sits on the pit's floor straight under the claw.
+    const host::Vec3 guide = rt->Find("clawshadow")->transform().position();
+    EXPECT_FLOAT_EQ(guide.x, moved.x);
+    EXPECT_FLOAT_EQ(guide.z, moved.z);
+    EXPECT_LT(guide.y, 0.1f);
     Click("grab");
     EXPECT_EQ(Claw()->dir, 5);
     game::claw* first = Claw();
