@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "content/content.hpp"
+#include "content/sounds/sounds.hpp"
 #include "host/anim/system.hpp"
 #include "host/audio/audio_source.hpp"
 #include "host/particles.hpp"
@@ -33,8 +34,6 @@ public:
     host::ParticleSystem particles;
     host::AudioSystem audio;
     host::services::Services services;  // stand-ins for the phone's game services and adverts
-    std::unique_ptr<host::render::Renderer> renderer;
-    std::unique_ptr<host::SceneView> view;
 };
 
 bool InitPlatform(const AppOptions& options, std::string* error) {
@@ -71,6 +70,7 @@ GameApp::~GameApp() {
 
 bool GameApp::Start() {
     namespace pf = host::platform;
+    content::StartMakingSounds();  // in the background while the host systems come up
     pf::Prefs().Open(pf::DataPath("prefs.txt"));
     runtime_ = std::make_unique<host::Runtime>();
     input_ = std::make_unique<host::ui::InputSystem>(*runtime_);
@@ -102,7 +102,8 @@ void GameApp::Quit() {
 }
 
 bool GameApp::EnableRendering(bool offscreen) {
-    if (systems_->renderer) return true;
+    if (renderer_) return true;
+    content::StartMakingSounds();  // the window opens while they are made
     auto r = std::make_unique<host::render::Renderer>();
     host::render::WindowDesc desc;
     desc.title = "Quorvanta";
@@ -112,20 +113,20 @@ bool GameApp::EnableRendering(bool offscreen) {
         host::LogErrorLine("rendering: no window or GL context could be made");
         return false;
     }
-    systems_->renderer = std::move(r);
-    systems_->view = std::make_unique<host::SceneView>(*systems_->renderer);
+    renderer_ = std::move(r);
+    view_ = std::make_unique<host::SceneView>(*renderer_);
     return true;
 }
 
 bool GameApp::RenderFrame() {
-    if (!systems_->view) return false;
-    systems_->view->Draw(*runtime_);
+    if (!view_ || !runtime_) return false;
+    view_->Draw(*runtime_);
     return true;
 }
 
 bool GameApp::Present() {
-    if (!systems_->renderer) return false;
-    systems_->renderer->Present();
+    if (!renderer_) return false;
+    renderer_->Present();
     return true;
 }
 
@@ -134,15 +135,15 @@ bool GameApp::Screenshot(const std::string& path) {
         host::LogErrorLine("screenshot: rendering is not available");
         return false;
     }
-    return systems_->renderer->Screenshot(path);
+    return renderer_->Screenshot(path);
 }
 
 void GameApp::ToggleFullscreen() {
-    if (systems_->renderer) systems_->renderer->ToggleFullscreen();
+    if (renderer_) renderer_->ToggleFullscreen();
 }
 
 host::Vec2 GameApp::WindowToCanvas(host::Vec2 p) const {
-    return systems_->renderer ? systems_->renderer->WindowToCanvas(p) : p;
+    return renderer_ ? renderer_->WindowToCanvas(p) : p;
 }
 
 }  // namespace app

@@ -20,9 +20,19 @@ struct AppOptions {
     std::string script;
     bool autoplay = false;
     bool rendering = false;            // create a renderer (window, or offscreen for screenshots)
+    int quitAfterFrames = 0;           // window loop: quit after this many frames (0 = play on)
+    bool frameStats = false;           // window loop: print frame-time figures on quit
 };
 
 class Systems;  // the host systems, defined in game_app.cpp
+}  // namespace app
+namespace host {
+class SceneView;
+namespace render {
+class Renderer;
+}
+}  // namespace host
+namespace app {
 
 class GameApp {
 public:
@@ -42,7 +52,8 @@ public:
     host::Runtime& runtime() { return *runtime_; }
     host::ui::InputSystem& input() { return *input_; }
 
-    // Rendering (window or offscreen). RenderFrame draws the current state; Screenshot writes it as PNG.
+    // Rendering (window or offscreen), before or after Start: opening the window first lets it come up while
+    // the sounds are made. RenderFrame draws the current state (once started); Screenshot writes it as PNG.
     bool EnableRendering(bool offscreen);
     bool RenderFrame();
     bool Present();
@@ -53,6 +64,8 @@ public:
 
 private:
     AppOptions options_;
+    std::unique_ptr<host::render::Renderer> renderer_;
+    std::unique_ptr<host::SceneView> view_;  // draws with renderer_
     std::unique_ptr<host::Runtime> runtime_;
     std::unique_ptr<host::ui::InputSystem> input_;
     std::unique_ptr<Systems> systems_;

@@ -24,6 +24,10 @@ int main(int argc, char** argv) {
     cli.add_option("--clock", opt.clockIso, "Headless start time of the clock, UTC, e.g. 2026-12-23T10:00:00Z");
     cli.add_option("--script", opt.script, "Driver script to run headless ('-' for standard input)");
     cli.add_flag("--autoplay", opt.autoplay, "Let the bot play (the demo); restarts after each game over");
+    cli.add_option("--quit-after-frames", opt.quitAfterFrames, "Quit after N frames of the window loop")
+        ->check(CLI::NonNegativeNumber);
+    cli.add_flag("--frame-stats", opt.frameStats,
+                 "On quit, print the frame count and the median, p90, p99 and longest frame in ms");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {

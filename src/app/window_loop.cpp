@@ -6,6 +6,7 @@
 
 #include <SDL2/SDL.h>
 
+#include "app/frame_stats.hpp"
 #include "content/content.hpp"
 #include "host/log.hpp"
 
@@ -25,11 +26,11 @@ int RunWindow(const AppOptions& options) {
         return 1;
     }
     GameApp game(options);
+    bool rendering = game.EnableRendering(false);
     if (!game.Start()) {
         std::fprintf(stderr, "quorvanta: the game did not start\n");
         return 1;
     }
-    bool rendering = game.EnableRendering(false);
     if (!rendering) host::LogErrorLine("no window could be opened; running without a picture");
     if (options.autoplay) content::SetAutoplay(game.runtime(), true, true);
 
@@ -37,6 +38,12 @@ int RunWindow(const AppOptions& options) {
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     bool running = true, paused = false;
     bool pointerDown = false;
+    // --quit-after-frames / --frame-stats: each frame is the wall time from the end of the previous one (events,
+    // update, draw and present, with any wait for the display). The first frame uploads everything and is left
+    // out of the figures.
+    FrameTimes times;
+    std::size_t frames = 0;
+    Uint64 frameEnd = last;
     while (running && !g_terminate) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
@@ -98,8 +105,13 @@ int RunWindow(const AppOptions& options) {
         } else {
             SDL_Delay(16);
         }
+        const Uint64 end = SDL_GetPerformanceCounter();
+        if (++frames > 1 && options.frameStats) times.Add(static_cast<double>(end - frameEnd) / freq * 1000.0);
+        frameEnd = end;
+        if (options.quitAfterFrames > 0 && frames >= static_cast<std::size_t>(options.quitAfterFrames)) running = false;
     }
     game.Quit();
+    if (options.frameStats) std::printf("%s\n", times.Line(frames).c_str());
     return 0;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -122,4 +123,26 @@ TEST(AutomationDriver, OutOfRangeNumbersAreRefusedByName) {
         EXPECT_NE(r.out.find(":2: "), std::string::npos) << r.out;
         EXPECT_NE(r.out.find(c.says), std::string::npos) << c.line << ": " << r.out;
     }
+}
+
+// The real loop, offscreen: the bot plays, the game quits after N frames and prints one line of frame figures.
+TEST(GameCommandLine, QuitAfterFramesPrintsFrameStats) {
+    namespace fs = std::filesystem;
+    const fs::path data = fs::temp_directory_path() / ("qv_cli_frames_" + std::to_string(::getpid()));
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Result r = RunGame("--autoplay --quit-after-frames 30 --frame-stats --data-dir " + data.string());
+    fs::remove_all(data);
+    EXPECT_EQ(r.code, 0) << r.out;
+    const std::regex line(R"((^|\n)frames 30 median ([0-9.]+) p90 ([0-9.]+) p99 ([0-9.]+) max ([0-9.]+)\n)");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(r.out, m, line)) << r.out;
+    const double median = std::stod(m[2]), p90 = std::stod(m[3]), p99 = std::stod(m[4]), max = std::stod(m[5]);
+    EXPECT_GT(median, 0.0);
+    EXPECT_LE(median, p90);
+    EXPECT_LE(p90, p99);
+    EXPECT_LE(p99, max);
+
+    Result bad = RunGame("--quit-after-frames -3 </dev/null");
+    EXPECT_EQ(bad.code, 2) << bad.out;
 }

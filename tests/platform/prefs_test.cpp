@@ -3,6 +3,7 @@
 #include "host/platform/clock.hpp"
 #include "host/platform/file.hpp"
 #include "host/platform/log.hpp"
+#include "host/platform/paths.hpp"
 #include "host/platform/prefs.hpp"
 #include "test_support.hpp"
 
@@ -72,6 +73,7 @@ TEST_F(PrefsTest, TickWritesAtMostOnceASecond) {
     PrefStore store;
     ASSERT_TRUE(store.Open(path));
     auto onDisk = [&] {
+        store.WaitForWrites();
         PrefStore peek;
         peek.Open(path);
         return peek.GetInt("n");
@@ -111,6 +113,39 @@ TEST_F(PrefsTest, TickWritesAtMostOnceASecond) {
     EXPECT_EQ(onDisk(), 5);
 }
 
+// Tick hands the values to the writer thread: writes land in the order they were handed over, a copy waiting
+// behind a write in progress is replaced by a newer one, and Flush waits for all of it.
+TEST_F(PrefsTest, BackgroundWritesLandInOrderAndTheNewestWins) {
+    PrefStore store;
+    ASSERT_TRUE(store.Open(path));
+    double now = 100.0;
+    for (int i = 1; i <= 300; ++i) {
+        store.SetInt("n", i);
+        store.SetInt("twice", 2 * i);
+        store.Tick(now += 1.0);
+        EXPECT_FALSE(store.Dirty());
+        if (i % 50 == 0) {  // whatever has landed so far is one whole, earlier state
+            PrefStore peek;
+            ASSERT_TRUE(peek.Open(path));
+            EXPECT_LE(peek.GetInt("n"), i);
+            EXPECT_EQ(peek.GetInt("twice"), 2 * peek.GetInt("n"));
+        }
+    }
+    store.SetInt("n", 1000);
+    EXPECT_TRUE(store.Flush());
+    PrefStore again;
+    ASSERT_TRUE(again.Open(path));
+    EXPECT_EQ(again.GetInt("n"), 1000);
+    EXPECT_EQ(again.GetInt("twice"), 600);
+    // Reopening another file waits for the writes still on their way to the first.
+    store.SetInt("n", 1001);
+    store.Tick(now += 1.0);
+    ASSERT_TRUE(store.Open(dir / "other.txt"));
+    ASSERT_TRUE(again.Open(path));
+    EXPECT_EQ(again.GetInt("n"), 1001);
+    EXPECT_TRUE(Errors().empty());
+}
+
 TEST_F(PrefsTest, FailedWritesStayDirtyAndLogOnce) {
     PrefStore store;
     ASSERT_TRUE(store.Open(dir / "missing/prefs.txt"));
@@ -126,6 +161,24 @@ TEST_F(PrefsTest, FailedWritesStayDirtyAndLogOnce) {
     PrefStore unopened;
     unopened.SetInt("n", 1);
     EXPECT_FALSE(unopened.Flush());  // nowhere to write
+
+    // A failure in the background comes back as unwritten changes, tried again a second later; the folder
+    // appearing lets the retry through, and that is logged once.
+    PrefStore later;
+    ASSERT_TRUE(later.Open(dir / "later/prefs.txt"));
+    later.SetInt("n", 2);
+    later.Tick(30.0);
+    later.WaitForWrites();
+    later.Tick(30.5);
+    EXPECT_TRUE(later.Dirty());
+    EXPECT_EQ(Errors().size(), 1u);
+    ASSERT_TRUE(MakeDirs(dir / "later"));
+    later.Tick(31.0);
+    later.WaitForWrites();
+    later.Tick(31.1);
+    EXPECT_FALSE(later.Dirty());
+    EXPECT_EQ(qvtest::ReadText(dir / "later/prefs.txt"), "# Quorvanta preferences: one key=value a line\nn=2\n");
+    EXPECT_TRUE(Errors().empty());
 }
 
 TEST_F(PrefsTest, BadKeysAreRefused) {
@@ -179,6 +232,26 @@ TEST_F(PrefsTest, BrokenFileIsKeptAsideAndStoreStartsEmpty) {
         EXPECT_EQ(qvtest::ReadText(p + ".corrupt-20261223T100000Z-2"), text);
         Errors();
     }
+}
+
+// A well-formed file of 50 MB would be read and rewritten every second: past 1 MiB it is set aside unread.
+TEST_F(PrefsTest, HugeFileIsKeptAsideAndStoreStartsEmpty) {
+    TestClock clock;
+    ASSERT_TRUE(clock.SetIso("2026-12-23T10:00:00Z"));
+    SetClock(&clock);
+    qvtest::TempDir d;
+    const std::string p = d / "prefs.txt";
+    std::string text;
+    for (int i = 0; text.size() <= (1u << 20); ++i) text += "key" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+    qvtest::WriteText(p, text);
+    PrefStore store;
+    EXPECT_FALSE(store.Open(p));
+    EXPECT_FALSE(store.HasKey("key1"));
+    ASSERT_EQ(Errors().size(), 1u);
+    EXPECT_EQ(qvtest::ReadText(p + ".corrupt-20261223T100000Z").size(), text.size());
+    store.SetInt("presentSec", 5);
+    ASSERT_TRUE(store.Flush());
+    EXPECT_LT(qvtest::ReadText(p).size(), 100u);
 }
 
 TEST_F(PrefsTest, KilledWhileWritingAlwaysLeavesAConsistentFile) {

@@ -7,7 +7,9 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <future>
 #include <initializer_list>
+#include <mutex>
 #include <numbers>
 #include <string>
 #include <string_view>
@@ -454,27 +456,75 @@ Clip ClawTune() {
 
 }  // namespace
 
-std::vector<Clip> MakeEffectClips() {
+namespace {
+
+std::vector<Clip> EffectsRange(int from, int to) {
+    using Recipe = Clip (*)();
+    static constexpr Recipe kRecipes[] = {Jump,    Coin,   Lose,     Lose2,  Restart, ButtonDown, ButtonUp,
+                                          Opening, Unlock, CoinMany, CashIn, Ground,  ClawPick};
     std::vector<Clip> clips;
-    clips.reserve(13);
-    clips.push_back(Jump());
-    clips.push_back(Coin());
-    clips.push_back(Lose());
-    clips.push_back(Lose2());
-    clips.push_back(Restart());
-    clips.push_back(ButtonDown());
-    clips.push_back(ButtonUp());
-    clips.push_back(Opening());
-    clips.push_back(Unlock());
-    clips.push_back(CoinMany());
-    clips.push_back(CashIn());
-    clips.push_back(Ground());
-    clips.push_back(ClawPick());
+    for (int i = from; i < to; ++i) clips.push_back(kRecipes[i]());
     return clips;
 }
 
-Clip MakeMainTune() { return MainTune(); }
+std::vector<Clip> InOrder(std::vector<Clip> a, std::vector<Clip> b) {
+    std::vector<Clip> all = std::move(a);
+    for (Clip& c : b) all.push_back(std::move(c));
+    return all;
+}
 
-Clip MakeClawTune() { return ClawTune(); }
+// Sounds being made in the background since StartMakingSounds, each handed out once.
+struct Pending {
+    std::mutex mutex;
+    bool started = false;
+    std::future<std::vector<Clip>> effectsA, effectsB;
+    std::future<Clip> mainTune, clawTune;
+};
+Pending& Made() {
+    static Pending pending;
+    return pending;
+}
+
+template <typename T, typename Make>
+T Take(std::future<T>& made, Make make) {
+    std::unique_lock lock(Made().mutex);
+    if (!made.valid()) {
+        lock.unlock();
+        return make();
+    }
+    std::future<T> f = std::move(made);
+    lock.unlock();
+    return f.get();
+}
+
+}  // namespace
+
+void StartMakingSounds() {
+    Pending& p = Made();
+    std::lock_guard lock(p.mutex);
+    if (p.started) return;
+    p.started = true;
+    p.effectsA = std::async(std::launch::async, [] { return EffectsRange(0, 7); });
+    p.effectsB = std::async(std::launch::async, [] { return EffectsRange(7, 13); });
+    p.mainTune = std::async(std::launch::async, MainTune);
+    p.clawTune = std::async(std::launch::async, ClawTune);
+}
+
+std::vector<Clip> MakeEffectClips() {
+    Pending& p = Made();
+    std::unique_lock lock(p.mutex);
+    if (p.effectsA.valid() && p.effectsB.valid()) {
+        auto a = std::move(p.effectsA);
+        auto b = std::move(p.effectsB);
+        lock.unlock();
+        return InOrder(a.get(), b.get());
+    }
+    lock.unlock();
+    return InOrder(EffectsRange(0, 7), EffectsRange(7, 13));
+}
+
+Clip MakeMainTune() { return Take(Made().mainTune, MainTune); }
+
+Clip MakeClawTune() { return Take(Made().clawTune, ClawTune); }
 
 }  // namespace content

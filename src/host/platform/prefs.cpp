@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -15,6 +16,8 @@ namespace host::platform {
 namespace {
 
 constexpr std::string_view kHeader = "# Quorvanta preferences: one key=value a line\n";
+// A real file is a few lines; a larger one is broken and set aside without being read whole.
+constexpr std::size_t kMaxFileBytes = std::size_t{1} << 20;
 
 // Parses the whole file; nullopt with `why` set if any line is malformed.
 std::optional<std::map<std::string, int32_t, std::less<>>> Parse(std::string_view text, std::string& why) {
@@ -74,7 +77,7 @@ bool PrefStore::IsValidKey(std::string_view key) {
 }
 
 bool PrefStore::Open(std::string path) {
-    if (dirty_) Flush();
+    Flush();  // also waits for writes of the previous file still on their way
     path_ = std::move(path);
     values_.clear();
     dirty_ = false;
@@ -82,17 +85,19 @@ bool PrefStore::Open(std::string path) {
     everWritten_ = false;
     RemoveStaleTemporaries(path_);
 
-    ReadResult r = ReadFile(path_);
+    ReadResult r = ReadFile(path_, kMaxFileBytes);
     if (r.status == ReadResult::Status::Missing) return true;
     if (r.status == ReadResult::Status::Unreadable) {
         LogError("preferences " + path_ + ": cannot read (" + r.error + "), starting empty");
         return false;
     }
-    std::string why;
+    std::string why = r.error;  // TooLarge: set aside unread
     std::string_view text(reinterpret_cast<const char*>(r.bytes.data()), r.bytes.size());
-    if (auto parsed = Parse(text, why)) {
-        values_ = std::move(*parsed);
-        return true;
+    if (r.status == ReadResult::Status::Ok) {
+        if (auto parsed = Parse(text, why)) {
+            values_ = std::move(*parsed);
+            return true;
+        }
     }
     std::string aside = CorruptName(path_);
     if (std::rename(path_.c_str(), aside.c_str()) == 0) {
@@ -129,22 +134,35 @@ void PrefStore::SetInt(std::string_view key, int32_t value) {
 
 void PrefStore::Tick(double nowSeconds) {
     lastTickTime_ = nowSeconds;
+    CollectResults(false);
     if (!dirty_ || path_.empty()) return;
     if (everWritten_ && nowSeconds >= lastWriteTime_ && nowSeconds - lastWriteTime_ < 1.0) return;
     lastWriteTime_ = nowSeconds;
     everWritten_ = true;  // a failed try also waits a second before the next one
-    Write();
+    HandOver(false);
 }
 
 bool PrefStore::Flush() {
-    if (!dirty_) return true;
-    if (path_.empty()) return false;
-    lastWriteTime_ = lastTickTime_;
-    everWritten_ = true;
-    return Write();
+    if (dirty_ && !path_.empty()) {
+        lastWriteTime_ = lastTickTime_;
+        everWritten_ = true;
+        HandOver(true);
+    }
+    WaitForWrites();
+    CollectResults(true);
+    return !dirty_;
 }
 
-bool PrefStore::Write() {
+void PrefStore::WaitForWrites() {
+    std::unique_lock lock(mutex_);
+    if (hasJob_) {
+        urgent_ = true;  // no pause before it: someone is waiting
+        wake_.notify_one();
+    }
+    done_.wait(lock, [this] { return !hasJob_ && !busy_; });
+}
+
+void PrefStore::HandOver(bool urgent) {
     std::string text(kHeader);
     for (const auto& [key, value] : values_) {
         text += key;
@@ -152,18 +170,73 @@ bool PrefStore::Write() {
         text += std::to_string(value);
         text += '\n';
     }
-    std::string error;
-    auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
-    if (!WriteFileAtomic(path_, bytes, &error)) {
-        // One line per run of failures, not one a second.
-        if (!lastWriteFailed_) LogError("preferences " + path_ + ": cannot write (" + error + ")");
-        lastWriteFailed_ = true;
-        return false;
+    {
+        std::lock_guard lock(mutex_);
+        job_ = {path_, std::move(text)};  // replaces a copy not yet started: this one is newer
+        hasJob_ = true;
+        urgent_ = urgent_ || urgent;
+        if (!writer_.joinable()) writer_ = std::thread([this] { WriterLoop(); });
     }
-    if (lastWriteFailed_) Log("preferences " + path_ + ": written again");
-    lastWriteFailed_ = false;
+    wake_.notify_one();
     dirty_ = false;
-    return true;
+}
+
+void PrefStore::CollectResults(bool idle) {
+    std::lock_guard lock(mutex_);
+    if (finished_ == seenFinished_) return;
+    seenFinished_ = finished_;
+    if (lastFailed_) {
+        // One line per run of failures, not one a second.
+        if (!lastWriteFailed_) LogError("preferences " + lastErrorPath_ + ": cannot write (" + lastError_ + ")");
+        lastWriteFailed_ = true;
+        // Nothing newer on its way: the values are still unwritten.
+        if (idle || (!hasJob_ && !busy_)) dirty_ = true;
+    } else {
+        if (lastWriteFailed_) Log("preferences " + path_ + ": written again");
+        lastWriteFailed_ = false;
+    }
+}
+
+void PrefStore::WriterLoop() {
+    // Writes from Tick are at most one a second of game time; on a clock that runs faster than the wall (a
+    // headless run) they are also kept a wall second apart, newer copies replacing the waiting one, so the disk
+    // is not kept busy. Flush and stopping write at once.
+    using Wall = std::chrono::steady_clock;
+    Wall::time_point lastWrite = Wall::now() - std::chrono::hours(1);
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return hasJob_ || stop_; });
+        if (!hasJob_) return;  // stopping with nothing left
+        wake_.wait_until(lock, lastWrite + std::chrono::seconds(1), [this] { return urgent_ || stop_; });
+        Job job = std::move(job_);
+        hasJob_ = false;
+        urgent_ = false;
+        busy_ = true;
+        lock.unlock();
+        std::string error;
+        auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(job.text.data()), job.text.size());
+        const bool ok = WriteFileAtomic(job.path, bytes, &error);
+        lock.lock();
+        lastWrite = Wall::now();
+        busy_ = false;
+        ++finished_;
+        lastFailed_ = !ok;
+        if (!ok) {
+            ++failed_;
+            lastError_ = std::move(error);
+            lastErrorPath_ = std::move(job.path);
+        }
+        done_.notify_all();
+    }
+}
+
+PrefStore::~PrefStore() {
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    wake_.notify_one();
+    if (writer_.joinable()) writer_.join();
 }
 
 PrefStore& Prefs() {

@@ -1,6 +1,8 @@
 // Renderer: window/context, resources, render targets and the frame passes (see renderer.hpp).
-// The 3D pass draws into a multisampled target that is resolved into a plain one; UI draws on top of that, and
-// Present blits it to the window. Screenshots read the resolved target, so they work before or after Present.
+// With MSAA the 3D pass draws into a multisampled target that is resolved into a plain one; UI draws on top of
+// that, and Present blits it to the window. Without MSAA (software GL) every pass draws straight into the
+// window's back buffer and Present only swaps: no copy of the frame. Screenshots read the frame as drawn; after
+// a swap has taken the back buffer, the last frame is drawn again for them.
 #include "host/render/renderer.hpp"
 
 #include <algorithm>
@@ -23,6 +25,7 @@
 #include "host/render/font_cache.hpp"
 #include "host/render/gl.hpp"
 #include "host/render/shaders.hpp"
+#include "host/render/sky.hpp"
 #include "host/render/ui_geometry.hpp"
 #include "host/render/view.hpp"
 
@@ -34,7 +37,8 @@ void Log(const char* what, const char* detail = "") { std::fprintf(stderr, "[ren
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ebo = 0;
     GLsizei indexCount = 0;
-    glm::vec3 centre{0.0f};  // bounding sphere in mesh space, for culling
+    glm::vec3 centre{0.0f};  // bounding box (centre, half size) and sphere in mesh space, for culling
+    glm::vec3 half{0.0f};
     float radius = 0.0f;
 };
 
@@ -45,6 +49,7 @@ void ComputeBounds(const MeshData& mesh, GpuMesh& m) {
         hi = glm::max(hi, v.position);
     }
     m.centre = (lo + hi) * 0.5f;
+    m.half = (hi - lo) * 0.5f;
     float r2 = 0.0f;
     for (const Vertex& v : mesh.vertices) r2 = std::max(r2, glm::dot(v.position - m.centre, v.position - m.centre));
     m.radius = std::sqrt(r2);
@@ -58,6 +63,54 @@ std::array<glm::vec4, 6> FrustumPlanes(const glm::mat4& viewProj) {
     return planes;
 }
 
+// The mesh's box placed in the world: centre and three half-axes (the model's columns times the half size).
+struct WorldBox {
+    glm::vec3 centre;
+    glm::vec3 axis[3];
+};
+
+// Whether the box reaches the inside of every plane (exact for a box under any model matrix).
+bool InsideAll(const WorldBox& b, const std::array<glm::vec4, 6>& planes) {
+    for (const glm::vec4& p : planes) {
+        const glm::vec3 n(p);
+        const float reach = std::abs(glm::dot(n, b.axis[0])) + std::abs(glm::dot(n, b.axis[1])) + std::abs(glm::dot(n, b.axis[2]));
+        if (glm::dot(n, b.centre) + p.w < -reach) return false;
+    }
+    return true;
+}
+
+// Distance from `eye` to the nearest point of the box, or a lower bound of it when the axes are not square to
+// each other (a sheared box): then the distance to its centre less its circumscribed radius.
+float NearestDistance(const WorldBox& b, const glm::vec3& eye) {
+    const glm::vec3 d = eye - b.centre;
+    float len[3];
+    for (int i = 0; i < 3; ++i) len[i] = glm::length(b.axis[i]);
+    for (int i = 0; i < 3; ++i) {
+        const int j = (i + 1) % 3;
+        if (std::abs(glm::dot(b.axis[i], b.axis[j])) > 1e-4f * len[i] * len[j])
+            return glm::length(d) - (len[0] + len[1] + len[2]);
+    }
+    glm::vec3 outside(0.0f);  // how far beyond the box along each axis
+    for (int i = 0; i < 3; ++i) {
+        if (len[i] <= 0.0f) {
+            continue;
+        }
+        const float t = glm::dot(d, b.axis[i]) / len[i];
+        outside[i] = std::max(std::abs(t) - len[i], 0.0f);
+    }
+    // A flat box (a zero axis) measures along the remaining ones plus what sticks out of their plane.
+    float along2 = 0.0f;
+    glm::vec3 rest = d;
+    for (int i = 0; i < 3; ++i) {
+        if (len[i] <= 0.0f) continue;
+        const glm::vec3 u = b.axis[i] / len[i];
+        rest -= u * glm::dot(d, u);
+        along2 += outside[i] * outside[i];
+    }
+    // `rest` is the part of d along the zero axes (the box has no extent there).
+    return std::sqrt(along2 + glm::dot(rest, rest));
+}
+
 struct GpuTexture {
     GLuint id = 0;
 };
@@ -68,16 +121,19 @@ struct InstanceData {
 };
 static_assert(sizeof(InstanceData) == 80);
 
-// What the GPU keeps per vertex: the shader derives face normals itself (see shaders.hpp).
+// What the GPU keeps per vertex: the normal is that of the vertex's own face, for light per vertex.
 struct GpuVertex {
     glm::vec3 position{0.0f};
+    glm::vec3 normal{0.0f, 1.0f, 0.0f};
     glm::vec4 color{1.0f};
 };
 
-// Merges vertices with the same position and colour; faces that met at an edge then share its vertices.
+// Gives every triangle corner the normal of its triangle's plane, cross(b - a, c - a) (see mesh.hpp), and
+// merges corners with the same position, colour and normal: the triangles of one flat face share vertices,
+// faces meeting at an edge do not. MeshData normals are not used; the plane is exact for any mesh.
 void Weld(const MeshData& mesh, std::vector<GpuVertex>& vertices, std::vector<std::uint32_t>& indices) {
     struct Key {
-        std::array<float, 7> v;
+        std::array<float, 10> v;
         bool operator==(const Key&) const = default;
     };
     struct Hash {
@@ -92,23 +148,37 @@ void Weld(const MeshData& mesh, std::vector<GpuVertex>& vertices, std::vector<st
         }
     };
     std::unordered_map<Key, std::uint32_t, Hash> seen;
-    std::vector<std::uint32_t> remap(mesh.vertices.size());
     vertices.clear();
-    for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
-        const Vertex& v = mesh.vertices[i];
-        const Key key{{v.position.x + 0.0f, v.position.y + 0.0f, v.position.z + 0.0f, v.color.r, v.color.g, v.color.b, v.color.a}};
-        auto [it, inserted] = seen.try_emplace(key, static_cast<std::uint32_t>(vertices.size()));
-        if (inserted) vertices.push_back({v.position, v.color});
-        remap[i] = it->second;
-    }
     indices.resize(mesh.indices.size());
-    for (std::size_t i = 0; i < mesh.indices.size(); ++i) indices[i] = remap[mesh.indices[i]];
+    // Normals rounded for the key, so the triangles of one plane agree despite rounding in the cross product.
+    auto quantise = [](float f) { return std::round(f * 4096.0f) / 4096.0f + 0.0f; };
+    for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+        const glm::vec3 a = mesh.vertices[mesh.indices[t]].position, b = mesh.vertices[mesh.indices[t + 1]].position,
+                        c = mesh.vertices[mesh.indices[t + 2]].position;
+        glm::vec3 n = glm::cross(b - a, c - a);
+        const float len = glm::length(n);
+        n = len > 1e-20f ? n / len : glm::vec3(0.0f, 1.0f, 0.0f);
+        for (std::size_t k = 0; k < 3; ++k) {
+            const Vertex& v = mesh.vertices[mesh.indices[t + k]];
+            const Key key{{v.position.x + 0.0f, v.position.y + 0.0f, v.position.z + 0.0f, v.color.r, v.color.g, v.color.b,
+                           v.color.a, quantise(n.x), quantise(n.y), quantise(n.z)}};
+            auto [it, inserted] = seen.try_emplace(key, static_cast<std::uint32_t>(vertices.size()));
+            if (inserted) vertices.push_back({v.position, n, v.color});
+            indices[t + k] = it->second;
+        }
+    }
+    indices.resize(mesh.indices.size() / 3 * 3);
 }
 
 struct ParticleData {
     glm::vec4 positionSize{0.0f};
     glm::vec4 color{1.0f};
 };
+
+// Where the light travels, normalised (straight down for a zero vector).
+glm::vec3 SunDirection(const LightDesc& light) {
+    return glm::length(light.direction) > 1e-6f ? glm::normalize(light.direction) : glm::vec3(0.0f, -1.0f, 0.0f);
+}
 
 enum class ShadeMode : int { Lit = 0, Unlit = 1, Emissive = 2 };
 
@@ -155,6 +225,8 @@ struct Renderer::Impl {
     struct {
         GLint viewProj, right, up, cameraPos, fogColor, fog;
     } particleU{};
+    GLint meshSunDir = -1, particleSunDir = -1;
+    SkyPass sky;
 
     std::unordered_map<std::uint32_t, GpuMesh> meshes;
     std::unordered_map<std::uint32_t, GpuTexture> textures;
@@ -173,7 +245,11 @@ struct Renderer::Impl {
     int samples = 0;
     GLuint msFbo = 0, msColor = 0, msDepth = 0;
     GLuint fbo = 0, color = 0, depth = 0;
+    bool direct = false;      // no MSAA and the window has depth: draw into the window itself
+    bool unpaced = false;     // hidden or offscreen: no display paces the swaps
     bool hasFrame = false;
+    bool presented = false;   // direct: the back buffer was swapped away since the last Draw
+    FrameDesc lastFrame;      // direct: the last frame, to draw again for a screenshot after Present
 
     FontCache fonts;
     FrameStats stats;
@@ -198,6 +274,8 @@ struct Renderer::Impl {
     void DrawUi(const FrameDesc& frame);
     void UploadGlyphs();
     glm::ivec2 Framebuffer() const;
+    GLuint FrameTarget() const { return direct ? 0 : fbo; }  // where the resolved frame and the UI go
+    void DrawFrame(const FrameDesc& frame);
 };
 
 glm::ivec2 Renderer::Impl::Framebuffer() const {
@@ -237,11 +315,13 @@ bool Renderer::Init(const WindowDesc& desc) {
         return false;
     }
     r.videoStarted = true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    r.unpaced = desc.hidden || (driver && std::strcmp(driver, "offscreen") == 0);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // all depth testing happens in our own targets
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);  // for drawing straight into the window when there is no MSAA
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -300,6 +380,12 @@ bool Renderer::Impl::InitGl() {
     particleU = {loc(particleProgram, "uViewProj"), loc(particleProgram, "uRight"),
                  loc(particleProgram, "uUp"),       loc(particleProgram, "uCameraPos"),
                  loc(particleProgram, "uFogColor"), loc(particleProgram, "uFog")};
+    meshSunDir = loc(meshProgram, "uSunDir");
+    particleSunDir = loc(particleProgram, "uSunDir");
+    if (!sky.Init()) {
+        Log("sky shader build failed");
+        return false;
+    }
     for (int p = 0; p < 3; ++p) {
         uiProjection[p] = loc(uiPrograms[p], "uProjection");
         glUseProgram(uiPrograms[p]);
@@ -374,6 +460,11 @@ bool Renderer::Impl::InitGl() {
     }
     samples = wanted > 1 ? std::min(wanted, static_cast<int>(maxSamples)) : 0;
     if (samples < 2) samples = 0;
+    GLint windowDepth = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &windowDepth);
+    direct = samples == 0 && windowDepth >= 16;
+    glGetError();  // a window without a depth attachment may answer with an error: then not direct
 
     const GLenum error = glGetError();
     if (error != GL_NO_ERROR) {
@@ -396,6 +487,11 @@ void Renderer::Impl::DestroyTargets() {
 
 bool Renderer::Impl::EnsureTargets() {
     const glm::ivec2 size = Framebuffer();
+    if (direct) {  // the window's own buffers, which follow its size
+        if (size != targetSize) hasFrame = false;
+        targetSize = size;
+        return true;
+    }
     if (size == targetSize && fbo) return true;
     DestroyTargets();
     auto check = [](const char* which) {
@@ -463,6 +559,7 @@ void Renderer::Shutdown() {
         glDeleteVertexArrays(2, vaos);
         const GLuint tex[] = {r.whiteTexture, r.glyphTexture};
         glDeleteTextures(2, tex);
+        r.sky.Destroy();
         glDeleteProgram(r.meshProgram);
         glDeleteProgram(r.particleProgram);
         for (GLuint p : r.uiPrograms) glDeleteProgram(p);
@@ -510,6 +607,9 @@ MeshHandle Renderer::Upload(const MeshData& mesh) {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(GpuVertex),
                           reinterpret_cast<const void*>(offsetof(GpuVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(GpuVertex),
+                          reinterpret_cast<const void*>(offsetof(GpuVertex, normal)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(GpuVertex),
                           reinterpret_cast<const void*>(offsetof(GpuVertex, color)));
@@ -586,11 +686,24 @@ void Renderer::Draw(const FrameDesc& frame) {
         return;
     }
     SDL_GL_MakeCurrent(r.window, r.context);
-    if (!r.EnsureTargets()) return;
+    r.DrawFrame(frame);
+    if (r.direct && r.hasFrame) {
+        try {
+            r.lastFrame = frame;
+        } catch (const std::exception&) {
+            r.lastFrame = {};
+        }
+    }
+}
+
+void Renderer::Impl::DrawFrame(const FrameDesc& frame) {
+    hasFrame = false;
+    presented = false;
+    if (!EnsureTargets()) return;
     try {
-        r.DrawScene(frame);
-        r.DrawUi(frame);
-        r.hasFrame = true;
+        DrawScene(frame);
+        DrawUi(frame);
+        hasFrame = true;
     } catch (const std::exception& e) {  // out of memory for the scratch buffers: drop the frame
         Log("frame dropped: ", e.what());
         glBindVertexArray(0);
@@ -603,12 +716,15 @@ void Renderer::Impl::DrawScene(const FrameDesc& frame) {
     const glm::mat4 view = ViewMatrix(camera);
     const glm::mat4 viewProj = ProjectionMatrix(camera, size.x / size.y) * view;
 
-    glBindFramebuffer(GL_FRAMEBUFFER, samples > 1 ? msFbo : fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, samples > 1 ? msFbo : FrameTarget());
     glViewport(0, 0, targetSize.x, targetSize.y);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClearColor(camera.background.r, camera.background.g, camera.background.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const glm::vec3 sunDir = SunDirection(frame.light);
+    // A fogged scene stands in the open: its background is a sky whose colours the fog also fades into.
+    if (frame.fog.enabled) sky.Draw(viewProj, glm::vec3(camera.background), sunDir);
 
     // Opaque items go front to back, so the depth test rejects hidden pixels before they are shaded: grouped
     // by mesh + shading, groups in order of their nearest item, nearest first inside a group. Transparent
@@ -622,7 +738,8 @@ void Renderer::Impl::DrawScene(const FrameDesc& frame) {
     depths.assign(frame.items.size(), 0.0f);
     itemGroup.assign(frame.items.size(), -1);
     itemMesh.assign(frame.items.size(), nullptr);
-    // Skip what cannot show: outside the view, or wholly beyond the fog's end (it would be background colour).
+    // Skip what cannot show: outside the view, or wholly beyond the fog's end (it would be background colour),
+    // judged by the nearest point of each item's box.
     const std::array<glm::vec4, 6> planes = FrustumPlanes(viewProj);
     const float fogEnd = frame.fog.enabled ? std::max(frame.fog.end, frame.fog.start) : -1.0f;
     for (std::size_t i = 0; i < frame.items.size(); ++i) {
@@ -635,12 +752,9 @@ void Renderer::Impl::DrawScene(const FrameDesc& frame) {
         ++stats.items;
         const GpuMesh& mesh = it->second;
         const glm::vec3 centre(item.model * glm::vec4(mesh.centre, 1.0f));
-        const float scale = std::sqrt(std::max({glm::dot(glm::vec3(item.model[0]), glm::vec3(item.model[0])),
-                                                glm::dot(glm::vec3(item.model[1]), glm::vec3(item.model[1])),
-                                                glm::dot(glm::vec3(item.model[2]), glm::vec3(item.model[2]))}));
-        const float radius = mesh.radius * scale;
-        bool visible = fogEnd < 0.0f || glm::distance(centre, camera.position) - radius <= fogEnd;
-        for (const glm::vec4& p : planes) visible = visible && glm::dot(glm::vec3(p), centre) + p.w >= -radius;
+        WorldBox box{centre, {glm::vec3(item.model[0]) * mesh.half.x, glm::vec3(item.model[1]) * mesh.half.y,
+                              glm::vec3(item.model[2]) * mesh.half.z}};
+        const bool visible = (fogEnd < 0.0f || NearestDistance(box, camera.position) <= fogEnd) && InsideAll(box, planes);
         if (!visible) {
             ++stats.culledItems;
             continue;
@@ -702,6 +816,7 @@ void Renderer::Impl::DrawScene(const FrameDesc& frame) {
     glUniform3fv(meshU.cameraPos, 1, glm::value_ptr(camera.position));
     glUniform3fv(meshU.fogColor, 1, glm::value_ptr(glm::vec3(camera.background)));
     glUniform3f(meshU.fog, frame.fog.enabled ? 1.0f : 0.0f, frame.fog.start, frame.fog.end);
+    glUniform3fv(meshSunDir, 1, glm::value_ptr(sunDir));
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -766,6 +881,8 @@ void Renderer::Impl::DrawParticles(const FrameDesc& frame, const glm::mat4& view
     glUniform3fv(particleU.cameraPos, 1, glm::value_ptr(camera.position));
     glUniform3fv(particleU.fogColor, 1, glm::value_ptr(glm::vec3(camera.background)));
     glUniform3f(particleU.fog, frame.fog.enabled ? 1.0f : 0.0f, frame.fog.start, frame.fog.end);
+    const glm::vec3 sunDir = SunDirection(frame.light);
+    glUniform3fv(particleSunDir, 1, glm::value_ptr(sunDir));
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -803,7 +920,7 @@ void Renderer::Impl::DrawUi(const FrameDesc& frame) {
     // The canvas maps to its letterboxed place; beyond it (the bars) UI still draws, e.g. full-screen dimming.
     const glm::vec2 lo = fit.ToCanvas({0.0f, 0.0f}), hi = fit.ToCanvas(glm::vec2(targetSize));
     const glm::mat4 projection = glm::ortho(lo.x, hi.x, hi.y, lo.y, -1.0f, 1.0f);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, FrameTarget());
     glViewport(0, 0, targetSize.x, targetSize.y);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -834,7 +951,9 @@ void Renderer::Present() {
     Impl& r = *impl_;
     if (!r.ready || r.null) return;
     SDL_GL_MakeCurrent(r.window, r.context);
-    if (r.hasFrame) {
+    if (r.hasFrame && r.direct) {
+        r.presented = true;
+    } else if (r.hasFrame) {
         const glm::ivec2 size = r.Framebuffer();
         glBindFramebuffer(GL_READ_FRAMEBUFFER, r.fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -842,16 +961,26 @@ void Renderer::Present() {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
     SDL_GL_SwapWindow(r.window);
+    // A hidden or offscreen window has no display to pace it: without waiting here for the frame, frames pile
+    // up in the driver and every so often one waits for all of them (hundreds of ms on a software rasteriser).
+    if (r.unpaced) glFinish();
 }
 
 bool Renderer::ReadPixels(std::vector<std::uint8_t>& rgba, glm::ivec2& size) {
     Impl& r = *impl_;
     if (!r.ready || r.null || !r.hasFrame) return false;
     SDL_GL_MakeCurrent(r.window, r.context);
+    if (r.direct && r.presented) {  // the swap took the drawn frame: draw it again into the back buffer
+        const FrameStats stats = r.stats;
+        r.DrawFrame(r.lastFrame);
+        r.stats = stats;
+        r.presented = false;
+        if (!r.hasFrame) return false;
+    }
     size = r.targetSize;
     const std::size_t stride = static_cast<std::size_t>(size.x) * 4;
     std::vector<std::uint8_t> raw(stride * static_cast<std::size_t>(size.y));
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, r.fbo);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, r.FrameTarget());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);

@@ -49,9 +49,9 @@ public:
     void Shutdown();
     bool IsReady() const;
 
-    // Invalid handle (logged) for an empty mesh or out-of-range indices. Vertices with equal position and colour
-    // are merged on upload: shading takes each triangle's own plane as its normal (flat, exact under any scale),
-    // so MeshData normals serve CPU-side uses. Release ignores unknown handles.
+    // Invalid handle (logged) for an empty mesh or out-of-range indices. Shading takes each triangle's own plane
+    // as its normal (flat, exact under any scale), lit once a vertex; corners with equal position, colour and
+    // plane are merged on upload, so MeshData normals serve CPU-side uses. Release ignores unknown handles.
     MeshHandle Upload(const MeshData& mesh);
     void Release(MeshHandle mesh);
     // rgba: w*h*4 bytes, rows top to bottom.

@@ -1,13 +1,18 @@
 // GLSL 330 sources for the three passes: lit meshes (instanced), particles (instanced billboards), UI quads.
 #pragma once
+#include "host/render/sky.hpp"  // QV_SKY_GLSL: the fog's far colour
 
 namespace host::render::shaders {
 
-// Per vertex: position, colour. Per instance: model matrix, colour. Normals are not needed: the fragment
-// shader takes each face's normal from the screen-space derivatives of the world position, which is exactly
-// flat shading and lets meshes share vertices between faces (far fewer vertices to shade).
+// Per vertex: position, face normal, colour. Per instance: model matrix, colour. Light is computed here, once
+// a vertex: every vertex carries the normal of its own face (faces share vertices only within their plane), so
+// ambient and direct light are exactly flat per face; only the soft rim varies across a face. The normal goes
+// to world space through the cofactor of the model matrix, which is exact under any scale (and, mirrored,
+// turns to the visible side like the winding does).
+// uMode: 0 lit, 1 unlit, 2 emissive.
 inline constexpr const char* kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec4 iModel0;
 layout(location = 4) in vec4 iModel1;
@@ -15,40 +20,28 @@ layout(location = 5) in vec4 iModel2;
 layout(location = 6) in vec4 iModel3;
 layout(location = 7) in vec4 iColor;
 uniform mat4 uViewProj;
-out vec3 vWorld;
-out vec4 vColor;
-void main() {
-    vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vColor = aColor * iColor;
-    gl_Position = uViewProj * world;
-}
-)";
-
-// uMode: 0 lit, 1 unlit, 2 emissive. uFog: enabled, start, end.
-inline constexpr const char* kMeshFragment = R"(#version 330 core
-in vec3 vWorld;
-in vec4 vColor;
 uniform int uMode;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform float uRim;
 uniform vec3 uCameraPos;
-uniform vec3 uFogColor;
-uniform vec3 uFog;
-out vec4 oColor;
+out vec3 vWorld;
+out vec4 vColor;
 void main() {
-    vec3 toCamera = uCameraPos - vWorld;
-    float dist = length(toCamera);
-    vec3 color = vColor.rgb;
+    vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vec4 base = aColor * iColor;
+    vec3 color = base.rgb;
     if (uMode != 1) {
-        // Face normal; window y is up and the world left-handed, so cross(dx, dy) points into the screen.
-        vec3 n = -normalize(cross(dFdx(vWorld), dFdy(vWorld)));
+        vec3 m0 = iModel0.xyz, m1 = iModel1.xyz, m2 = iModel2.xyz;
+        vec3 n = cross(m1, m2) * aNormal.x + cross(m2, m0) * aNormal.y + cross(m0, m1) * aNormal.z;
+        n *= inversesqrt(max(dot(n, n), 1e-24));
         float ndl = max(dot(n, -uLightDir), 0.0);
         // Ambient a little brighter on faces turned to the sky, so shadow sides stay soft, not grey.
         vec3 ambient = uAmbient * (0.88 + 0.24 * (0.5 + 0.5 * n.y));
-        float facing = max(dot(n, toCamera / max(dist, 1e-4)), 0.0);
+        vec3 toCamera = uCameraPos - world.xyz;
+        float facing = max(dot(n, toCamera * inversesqrt(max(dot(toCamera, toCamera), 1e-8))), 0.0);
         float edge = 1.0 - facing;
         vec3 rim = uRim * edge * edge * edge * (uAmbient + uLightColor) * 0.6;
         if (uMode == 2) {
@@ -58,9 +51,25 @@ void main() {
             color = color * (ambient + uLightColor * ndl) + rim;
         }
     }
+    vColor = vec4(color, base.a);
+    gl_Position = uViewProj * world;
+}
+)";
+
+// The lit colour comes from the vertices; fog is by each pixel's own distance. uFog: enabled, start, end.
+inline constexpr const char* kMeshFragment = "#version 330 core\n" QV_SKY_GLSL R"(
+in vec3 vWorld;
+in vec4 vColor;
+uniform vec3 uCameraPos;
+uniform vec3 uFog;
+out vec4 oColor;
+void main() {
+    vec3 color = vColor.rgb;
     if (uFog.x > 0.5) {
+        vec3 toCamera = uCameraPos - vWorld;
+        float dist = length(toCamera);
         float f = clamp((dist - uFog.y) / max(uFog.z - uFog.y, 1e-3), 0.0, 1.0);
-        color = mix(color, uFogColor, f);
+        color = mix(color, SkyColor(-toCamera / max(dist, 1e-4)), f);
     }
     oColor = vec4(min(color, vec3(1.0)), vColor.a);
 }
@@ -85,12 +94,11 @@ void main() {
 }
 )";
 
-inline constexpr const char* kParticleFragment = R"(#version 330 core
+inline constexpr const char* kParticleFragment = "#version 330 core\n" QV_SKY_GLSL R"(
 in vec2 vCorner;
 in vec4 vColor;
 in vec3 vWorld;
 uniform vec3 uCameraPos;
-uniform vec3 uFogColor;
 uniform vec3 uFog;
 out vec4 oColor;
 void main() {
@@ -99,8 +107,10 @@ void main() {
     if (alpha < 0.004) discard;
     vec3 color = mix(vColor.rgb, vec3(1.0), 0.3 * (1.0 - r * r));
     if (uFog.x > 0.5) {
-        float f = clamp((length(uCameraPos - vWorld) - uFog.y) / max(uFog.z - uFog.y, 1e-3), 0.0, 1.0);
-        color = mix(color, uFogColor, f);
+        vec3 toCamera = uCameraPos - vWorld;
+        float dist = length(toCamera);
+        float f = clamp((dist - uFog.y) / max(uFog.z - uFog.y, 1e-3), 0.0, 1.0);
+        color = mix(color, SkyColor(-toCamera / max(dist, 1e-4)), f);
     }
     oColor = vec4(color, alpha);
 }
