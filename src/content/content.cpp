@@ -86,6 +86,7 @@ nlohmann::ordered_json SnapshotSections(host::Runtime& rt) {
     j["profile"] = ProfileSection(rt);
     j["audio"] = AudioSection(rt);
     j["run"] = RunSnapshot(rt);
+    j["claw"] = claw::ClawSnapshot(rt);
     return j;
 }
 
