@@ -237,9 +237,15 @@ bool Renderer::Init(const WindowDesc& desc) {
         return false;
     }
     r.videoStarted = true;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+#ifdef __EMSCRIPTEN__
+    constexpr int kGlVersion = 30;  // WebGL 2
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
+    constexpr int kGlVersion = 33;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, kGlVersion / 10);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kGlVersion % 10);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // all depth testing happens in our own targets
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
@@ -269,7 +275,7 @@ bool Renderer::Init(const WindowDesc& desc) {
     GLint major = 0, minor = 0;
     glGetIntegerv(GL_MAJOR_VERSION, &major);
     glGetIntegerv(GL_MINOR_VERSION, &minor);
-    if (major * 10 + minor < 33) {
+    if (major * 10 + minor < kGlVersion) {
         Log("GL 3.3 needed, got ", reinterpret_cast<const char*>(glGetString(GL_VERSION)));
         Shutdown();
         return false;
