@@ -110,6 +110,7 @@ struct Button : Component {
     Event onClick;   // released over the button
     bool interactable = true;
     bool playArea = false;  // the play area: takes presses that hit no other button, and the space key
+    bool modal = false;     // a play area that also swallows touches of every button drawn below it (overlays)
     bool pressed = false;
 };
 
