@@ -48,7 +48,9 @@ set(web_fonts
 set(web_link
   -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2 -sFULL_ES3=0 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1 -lidbfs.js
-  "-sEXPORTED_RUNTIME_METHODS=[FS,IDBFS,ccall]" -sENVIRONMENT=web -sMODULARIZE=0)
+  "-sEXPORTED_RUNTIME_METHODS=[FS,IDBFS,ccall]"
+  # What SDL's own JS calls (the audio context resumed on the first gesture, callbacks into the wasm).
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/web/sdl_js_functions.json" -sENVIRONMENT=web -sMODULARIZE=0)
 foreach(font ${web_fonts})
   list(APPEND web_link "SHELL:--preload-file ${font}@${font}")
 endforeach()
