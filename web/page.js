@@ -25,6 +25,19 @@
   document.addEventListener("visibilitychange", function () { if (document.hidden) keepFiles(); });
   window.addEventListener("pagehide", keepFiles);
 
+  // The renderer keeps multisampling off on a software rasteriser, which it knows by the renderer's name:
+  // browsers hide that name behind a fixed one unless asked for the unmasked one.
+  if (window.WebGL2RenderingContext) {
+    var getParameter = WebGL2RenderingContext.prototype.getParameter;
+    WebGL2RenderingContext.prototype.getParameter = function (name) {
+      if (name === this.RENDERER) {
+        var info = this.getExtension("WEBGL_debug_renderer_info");
+        if (info) return getParameter.call(this, info.UNMASKED_RENDERER_WEBGL);
+      }
+      return getParameter.call(this, name);
+    };
+  }
+
   window.addEventListener("error", function (e) { setStatus("The game stopped: " + (e.message || e)); });
 
   window.Module = {

@@ -29,6 +29,7 @@ struct Page {
     double last = 0, lastFlush = 0;
     double firstFrameMs = -1;  // page time of the first presented frame
     long frames = 0;
+    double busyMs = 0;         // time spent in the game's frames (update, drawing, presenting)
     std::string reply;         // keeps the last answer to the page alive
 };
 
@@ -125,7 +126,9 @@ void Tick() {
         p.game->Present();
     }
     ++p.frames;
-    if (p.firstFrameMs < 0) p.firstFrameMs = emscripten_get_now();
+    const double done = emscripten_get_now();
+    p.busyMs += done - now;
+    if (p.firstFrameMs < 0) p.firstFrameMs = done;
     if (now - p.lastFlush > kFlushEverySeconds * 1000.0) {
         p.lastFlush = now;
         host::platform::FlushPersistentFolder();
@@ -142,7 +145,7 @@ EMSCRIPTEN_KEEPALIVE const char* qv_snapshot() {
     if (!p.game) return "null";
     app::LogBuffer log;
     nlohmann::ordered_json j = app::MakeSnapshot(p.game->runtime(), log);
-    j["page"] = {{"frames", p.frames}, {"firstFrameMs", p.firstFrameMs}};
+    j["page"] = {{"frames", p.frames}, {"firstFrameMs", p.firstFrameMs}, {"busyMs", p.busyMs}};
     p.reply = j.dump();
     return p.reply.c_str();
 }

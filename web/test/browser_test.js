@@ -160,11 +160,12 @@ async function main() {
     s = await waitFor("a tap starts the run", (x) => x.run && x.run.isStart, 10);
     check(true, "a tap on the play area starts the run");
     check(await page.evaluate(() => Module._qv_autoplay(1)) === 1, "autoplay is on");
-    const before = { frames: s.page.frames, at: Date.now() };
+    const before = { frames: s.page.frames, at: Date.now(), busy: s.page.busyMs };
     const score0 = s.run.Score;
     await sleep(opt.seconds * 1000);
     s = await waitFor("frames go on", () => true);
     const fps = (s.page.frames - before.frames) / ((Date.now() - before.at) / 1000);
+    const frameMs = (s.page.busyMs - before.busy) / Math.max(1, s.page.frames - before.frames);
     const best = Math.max(s.run.Score, s.profile.bestScore);
     check(best > score0, `the score rises under autoplay (${score0} -> ${s.run.Score}, best ${best})`);
     check((await notBlank(shot("run"))) > 20, "the run is not blank");
@@ -187,8 +188,8 @@ async function main() {
     check(JSON.stringify(s2.profile[skinsKey]) === skins, "unlocked skins survive the reload");
     fail();
 
-    console.log(`figure: browser frames a second ${fps.toFixed(1)}, first frame ${firstFrameMs.toFixed(0)} ms after navigation (load call ${Date.now() - loadStart} ms total)`);
-    console.log(`figure-json: ${JSON.stringify({ fps, firstFrameMs })}`);
+    console.log(`figure: browser frames a second ${fps.toFixed(1)} (${frameMs.toFixed(1)} ms of game work a frame), first frame ${firstFrameMs.toFixed(0)} ms after navigation (load call ${Date.now() - loadStart} ms total)`);
+    console.log(`figure-json: ${JSON.stringify({ fps, frameMs, firstFrameMs })}`);
   } finally {
     await browser.close();
     server.close();

@@ -375,7 +375,8 @@ bool Renderer::Impl::InitGl() {
         const std::string renderer = name ? name : "";
         const bool software = renderer.find("llvmpipe") != std::string::npos ||
                               renderer.find("softpipe") != std::string::npos ||
-                              renderer.find("Software") != std::string::npos;
+                              renderer.find("Software") != std::string::npos ||
+                              renderer.find("SwiftShader") != std::string::npos;
         wanted = software ? 0 : 4;
     }
     samples = wanted > 1 ? std::min(wanted, static_cast<int>(maxSamples)) : 0;
