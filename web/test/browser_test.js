@@ -180,8 +180,11 @@ async function main() {
     s = await snapshot();
     const coins = s.profile[coinsKey];
     const skins = JSON.stringify(s.profile[skinsKey]);
-    await page.evaluate(() => Module._qv_page_hidden());
-    await sleep(1000);
+    // The save's own flush to the browser's storage, nothing more: no hook of the test asks for it.
+    let flushed = false;
+    for (let i = 0; i < 50 && !flushed; ++i, await sleep(100))
+      flushed = await page.evaluate(() => Module.qvPersist.flushes > 0 && !Module.qvPersist.busy);
+    check(flushed, "the save went to the browser's storage");
     await page.reload({ waitUntil: "load" });
     const s2 = await waitFor("the game after the reload", (x) => x.page.frames >= 3 && x.profile && x.profile.isLoaded !== false, 60);
     check(s2.profile[coinsKey] === coins, `coins survive the reload (${coins} -> ${s2.profile[coinsKey]})`);
