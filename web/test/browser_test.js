@@ -173,6 +173,9 @@ async function main() {
 
     // Coins and skins survive a reload: the game saves, the page keeps its storage.
     const coinsKey = "coinNo", skinsKey = "characterUnlocked";
+    // A fresh storage starts with none: the bot plays on until it has picked some up.
+    s = await waitFor("coins picked up", (x) => x.profile[coinsKey] > 0, 60);
+    check(true, `coins picked up under autoplay (${s.profile[coinsKey]})`);
     await page.evaluate(() => Module._qv_autoplay(0));
     // Wait for a game over (the save), at most a while; the bot is stopped so the avatar falls soon.
     s = await waitFor("a game over", (x) => x.run && (x.run.isEnd || !x.run.isStart), 60);
