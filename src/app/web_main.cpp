@@ -183,9 +183,13 @@ EMSCRIPTEN_KEEPALIVE int qv_autoplay(int on) {
     return p.game && content::SetAutoplay(p.game->runtime(), on != 0, true) ? 1 : 0;
 }
 
-// Called by the page when it is hidden or closed: everything written so far goes to the browser's storage.
+// Called by the page when it is hidden or closed, at once (no animation frame runs while hidden): the game goes to
+// the background as on a phone, saving, and what it wrote goes to the browser's storage. The window's "shown"
+// event brings it back.
 EMSCRIPTEN_KEEPALIVE void qv_page_hidden() {
-    if (!P().game) return;
+    Page& p = P();
+    if (!p.game) return;
+    SetPaused(p, true);
     host::platform::Prefs().Flush();
     host::platform::FlushPersistentFolder();
 }
