@@ -57,6 +57,8 @@ endforeach()
 target_link_options(quorvanta_web PRIVATE ${web_link})
 set_target_properties(quorvanta_web PROPERTIES OUTPUT_NAME quorvanta RUNTIME_OUTPUT_DIRECTORY ${web_out} SUFFIX ".js"
   LINK_DEPENDS "${web_fonts}")
-add_custom_command(TARGET quorvanta_web POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_SOURCE_DIR}/web/index.html ${PROJECT_SOURCE_DIR}/web/page.js
-    ${PROJECT_SOURCE_DIR}/web/page.css ${web_out}/)
+# The page's own files are copied on every build, so editing them needs no relink.
+set(web_page ${PROJECT_SOURCE_DIR}/web/index.html ${PROJECT_SOURCE_DIR}/web/page.js ${PROJECT_SOURCE_DIR}/web/page.css)
+add_custom_target(quorvanta_web_page ALL COMMAND ${CMAKE_COMMAND} -E make_directory ${web_out}
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${web_page} ${web_out}/ SOURCES ${web_page})
+add_dependencies(quorvanta_web quorvanta_web_page)

@@ -64,6 +64,7 @@ async function main() {
     const page = await context.newPage();
     page.on("pageerror", (e) => problems.push("page error: " + e.message));
     page.on("crash", () => problems.push("page crashed"));
+    page.on("response", (r) => { if (r.status() >= 400) problems.push(`${r.url()}: ${r.status()}`); });
     page.on("console", (m) => {
       const text = m.text();
       if (process.env.QV_WEB_VERBOSE) console.log("  [page] " + text);
