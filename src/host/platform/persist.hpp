@@ -1,5 +1,5 @@
-// Keeping the data folder across sessions where files do not last on their own (the browser: its memory file
-// system is copied to and from IndexedDB). On the desktop every call is a no-op and the folder is ready at once.
+// Keeps the data folder from one visit to the next where files do not last on their own (the browser: its
+// memory file system is copied to and from IndexedDB). On the desktop every call is a no-op, the folder ready at once.
 #pragma once
 #include <string>
 
