@@ -119,10 +119,11 @@ async function main() {
     const shot = (name) => (opt.shots ? path.join(opt.shots, `web_${name}.png`) : "");
     if (opt.shots) fs.mkdirSync(opt.shots, { recursive: true });
 
-    const loadStart = Date.now();
     await page.goto(base, { waitUntil: "load" });
     let s = await waitFor("the first frames", (x) => x.page.frames >= 3 && x.scene !== "", 60);
     const firstFrameMs = s.page.firstFrameMs;
+    s = await waitFor("the profile loaded", (x) => x.profile && x.profile.isLoaded, 20);
+    const startCoins = s.profile.coinNo;  // a new player's gift
     check(s.run && s.run.isStart === false, `the start screen shows (scene "${s.scene}", first frame at ${firstFrameMs.toFixed(0)} ms)`);
     await sleep(2000);  // the curtain opens
     check((await notBlank(shot("start"))) > 20, "the start screen is not blank");
@@ -174,9 +175,9 @@ async function main() {
 
     // Coins and skins survive a reload: the game saves, the page keeps its storage.
     const coinsKey = "coinNo", skinsKey = "characterUnlocked";
-    // A fresh storage starts with none: the bot plays on until it has picked some up.
-    s = await waitFor("coins picked up", (x) => x.profile[coinsKey] > 0, 60);
-    check(true, `coins picked up under autoplay (${s.profile[coinsKey]})`);
+    // The bot plays on (restarting after a game over) until it has picked up a coin beyond the new player's gift.
+    s = await waitFor("a coin picked up", (x) => x.profile[coinsKey] > startCoins, 150);
+    check(true, `coins picked up under autoplay (${startCoins} -> ${s.profile[coinsKey]})`);
     await page.evaluate(() => Module._qv_autoplay(0));
     // Wait for a game over (the save), at most a while; the bot is stopped so the avatar falls soon.
     s = await waitFor("a game over", (x) => x.run && (x.run.isEnd || !x.run.isStart), 60);
@@ -184,6 +185,8 @@ async function main() {
     s = await snapshot();
     const coins = s.profile[coinsKey];
     const skins = JSON.stringify(s.profile[skinsKey]);
+    const bestScore = s.profile.bestScore;
+    check(bestScore > 0, `a best score is kept (${bestScore})`);
     // The save's own flush to the browser's storage, nothing more: no hook of the test asks for it.
     let flushed = false;
     for (let i = 0; i < 50 && !flushed; ++i, await sleep(100))
@@ -193,9 +196,10 @@ async function main() {
     const s2 = await waitFor("the game after the reload", (x) => x.page.frames >= 3 && x.profile && x.profile.isLoaded !== false, 60);
     check(s2.profile[coinsKey] === coins, `coins survive the reload (${coins} -> ${s2.profile[coinsKey]})`);
     check(JSON.stringify(s2.profile[skinsKey]) === skins, "unlocked skins survive the reload");
+    check(s2.profile.bestScore === bestScore, `the best score survives the reload (${s2.profile.bestScore})`);
     fail();
 
-    console.log(`figure: browser frames a second ${fps.toFixed(1)} (${frameMs.toFixed(1)} ms of game work a frame), first frame ${firstFrameMs.toFixed(0)} ms after navigation (load call ${Date.now() - loadStart} ms total)`);
+    console.log(`figure: browser frames a second ${fps.toFixed(1)} (${frameMs.toFixed(1)} ms of game work a frame), first frame ${firstFrameMs.toFixed(0)} ms after navigation`);
     console.log(`figure-json: ${JSON.stringify({ fps, frameMs, firstFrameMs })}`);
   } finally {
     await browser.close();
