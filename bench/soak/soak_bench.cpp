@@ -2,7 +2,7 @@
 // Two soaks of HOURS simulated hours each: the bot playing run after run, and the bot giving up once a minute
 // so that every minute ends in a game over and a new run. Prints the process's resident memory after the
 // first 10 simulated minutes and at the end, side by side, against the goal of staying within 2 %.
-// Usage: soak_bench [HOURS, default 8] [FPS, default 30]
+// Usage: soak_bench [HOURS, default 8] [FPS, default 30] [autoplay|gameover|both, default both]
 #include <malloc.h>
 #include <unistd.h>
 
@@ -112,8 +112,9 @@ void Print(const char* what, double hours, const Figures& f) {
 int main(int argc, char** argv) {
     const double hours = argc > 1 ? std::atof(argv[1]) : 8.0;
     const double fps = argc > 2 ? std::atof(argv[2]) : 30.0;
-    if (!(hours * 60 > 10) || !(fps >= 1)) {
-        std::fprintf(stderr, "usage: soak_bench [HOURS > 1/6, default 8] [FPS, default 30]\n");
+    const std::string which = argc > 3 ? argv[3] : "both";
+    if (!(hours * 60 > 10) || !(fps >= 1) || (which != "both" && which != "autoplay" && which != "gameover")) {
+        std::fprintf(stderr, "usage: soak_bench [HOURS > 1/6, default 8] [FPS, default 30] [autoplay|gameover|both]\n");
         return 2;
     }
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -122,8 +123,8 @@ int main(int argc, char** argv) {
     g_out = fdopen(::dup(STDOUT_FILENO), "w");
     if (!g_out || !std::freopen("/dev/null", "w", stdout) || !std::freopen("/dev/null", "w", stderr)) return 1;
     std::fprintf(g_out, "soak_bench: %.1f simulated hours at %.0f frames a second, headless\n", hours, fps);
-    Print("autoplay", hours, Soak(hours, fps, false, (dir / "autoplay").string()));
-    Print("game over every minute", hours, Soak(hours, fps, true, (dir / "gameover").string()));
+    if (which != "gameover") Print("autoplay", hours, Soak(hours, fps, false, (dir / "autoplay").string()));
+    if (which != "autoplay") Print("game over every minute", hours, Soak(hours, fps, true, (dir / "gameover").string()));
     std::filesystem::remove_all(dir);
     return 0;
 }

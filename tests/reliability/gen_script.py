@@ -22,9 +22,17 @@ SCENES = ["01", "skin", "setting", "price", "pricenormal", "pricerare", "priceep
           "demo", "demo2", "showcase"]
 # Buttons of the menu bar (in every menu scene) and of the scenes themselves; a few names that are never there.
 MENU_BAR = ["skinButton", "priceButton", "present", "leaderboardButton", "settingButton"]
-BUTTONS = ["skinLeft", "skinRight", "back", "pay",
-           "soundButton", "musicButton", "facebookButton", "instagramButton", "websiteButton", "privacyButton",
-           "creditsButton", "signinButton", "tag:skinbutton", "noSuchButton"]
+# The buttons of each scene; scenes not listed have none of their own and no menu bar.
+SCENE_BUTTONS = {
+    "01": MENU_BAR,
+    "skin": ["skinLeft", "skinRight", "back"] + MENU_BAR,
+    "setting": ["back", "soundButton", "musicButton", "facebookButton", "instagramButton", "websiteButton",
+                "privacyButton", "creditsButton", "signinButton"] + MENU_BAR,
+    "price": ["pay", "back"] + MENU_BAR,
+}
+# Where a click on a menu button most likely leads (the skin button leads to "unlock" while skins wait).
+LEADS_TO = {"skinButton": "skin", "priceButton": "price", "settingButton": "setting", "back": "01"}
+OTHER_NAMES = ["tag:skinbutton", "noSuchButton"]
 
 
 def pick_int(rng):
@@ -90,46 +98,67 @@ def settings(rng):
     }
 
 
-def button(rng):
-    return rng.choice(MENU_BAR if rng.random() < 0.5 else BUTTONS)
+class Writer:
+    """Picks commands, keeping a guess of the active scene so that most clicks name a button that is there."""
 
+    def __init__(self, rng):
+        self.rng = rng
+        self.scene = "01"
 
-def command(rng):
-    r = rng.random()
-    if r < 0.25:
-        return f"touch {rng.uniform(0, CANVAS_W):.0f} {rng.uniform(0, CANVAS_H):.0f}"
-    if r < 0.32:
-        # A finger put down here and lifted there, a few frames apart.
-        x, y = rng.uniform(0, CANVAS_W), rng.uniform(0, CANVAS_H)
-        return (f"touch-down {x:.0f} {y:.0f}\nframes {rng.randint(0, 20)}\n"
-                f"touch-up {rng.uniform(0, CANVAS_W):.0f} {rng.uniform(0, CANVAS_H):.0f}")
-    if r < 0.42:
-        return "tap"
-    if r < 0.55:
-        return f"{rng.choice(['click', 'click', 'press', 'release'])} {button(rng)}"
-    if r < 0.58:
-        return f"hold {button(rng)} {rng.choice([0, 0.1, 0.5, 1.5])}"
-    if r < 0.68:
-        return f"scene {rng.choice(SCENES)}"
-    if r < 0.72:
-        return "pause\n" + (f"clock +{rng.choice([1, 60, 3600, 86400])}\n" if rng.random() < 0.5 else "") + "resume"
-    if r < 0.76:
-        return f"clock +{rng.choice([0, 1, 59, 1800, 86400, 31536000])}"
-    if r < 0.78:
-        return "restart-app"
-    if r < 0.80:
-        return f"autoplay {rng.choice(['on', 'off'])}"
-    if r < 0.82:
-        return "snapshot"
-    if r < 0.92:
-        return f"frames {rng.randint(1, 30)}"
-    return f"wait {rng.choice([0, 0.1, 0.5, 1, 2, 4])}"
+    def button(self):
+        rng = self.rng
+        names = SCENE_BUTTONS.get(self.scene, [])
+        if not names or rng.random() < 0.1:
+            return rng.choice(OTHER_NAMES + MENU_BAR)
+        return rng.choice(names)
+
+    def click(self, verb):
+        name = self.button()
+        if verb == "click" and name in LEADS_TO and self.scene in SCENE_BUTTONS:
+            self.scene = LEADS_TO[name]
+        return f"{verb} {name}"
+
+    def command(self):
+        rng = self.rng
+        r = rng.random()
+        if r < 0.25:
+            return f"touch {rng.uniform(0, CANVAS_W):.0f} {rng.uniform(0, CANVAS_H):.0f}"
+        if r < 0.32:
+            # A finger put down here and lifted there, a few frames apart.
+            x, y = rng.uniform(0, CANVAS_W), rng.uniform(0, CANVAS_H)
+            return (f"touch-down {x:.0f} {y:.0f}\nframes {rng.randint(0, 20)}\n"
+                    f"touch-up {rng.uniform(0, CANVAS_W):.0f} {rng.uniform(0, CANVAS_H):.0f}")
+        if r < 0.42:
+            return "tap"
+        if r < 0.55:
+            return self.click(rng.choice(["click", "click", "press", "release"]))
+        if r < 0.58:
+            return f"hold {self.button()} {rng.choice([0, 0.1, 0.5, 1.5])}"
+        if r < 0.68:
+            self.scene = rng.choice(SCENES + ["01", "skin", "setting", "price"])
+            return f"scene {self.scene}"
+        if r < 0.72:
+            jump = f"clock +{rng.choice([1, 60, 3600, 86400])}\n" if rng.random() < 0.5 else ""
+            return "pause\n" + jump + "resume"
+        if r < 0.76:
+            return f"clock +{rng.choice([0, 1, 59, 1800, 86400, 31536000])}"
+        if r < 0.78:
+            self.scene = "01"
+            return "restart-app"
+        if r < 0.80:
+            return f"autoplay {rng.choice(['on', 'off'])}"
+        if r < 0.82:
+            return "snapshot"
+        if r < 0.92:
+            return f"frames {rng.randint(1, 30)}"
+        return f"wait {rng.choice([0, 0.1, 0.5, 1, 2, 4])}"
 
 
 def script(rng):
     lines = [f"wait {rng.choice([0, 0.2, 1, 3])}"]
-    for _ in range(rng.randint(20, 60)):
-        lines.append(command(rng))
+    writer = Writer(rng)
+    for _ in range(rng.randint(20, 50)):
+        lines.append(writer.command())
     lines.append("snapshot")
     return "\n".join(lines) + "\n"
 

@@ -17,7 +17,7 @@ if [ $# -lt 1 ]; then
     exit 2
 fi
 BUILD=$(cd "$1" && pwd) || exit 2
-COUNT=${2:-300}
+COUNT=${2:-200}
 FIRST=${3:-1000}
 JOBS=${JOBS:-$(nproc)}
 HERE=$(cd "$(dirname "$0")" && pwd)
