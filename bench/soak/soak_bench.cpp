@@ -11,10 +11,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/game_app.hpp"
 #include "content/content.hpp"
 #include "host/platform/clock.hpp"
+#include "host/platform/log.hpp"
 #include "host/runtime.hpp"
 #include "run/control.hpp"
 
@@ -35,9 +37,13 @@ double HeapMiB() { return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 
 
 struct Figures {
     double rssEarly = 0, rssEnd = 0, heapEarly = 0, heapEnd = 0;
+    std::size_t objectsEarly = 0, objectsEnd = 0, templatesEnd = 0;
     int gameOvers = 0;
     double wallSeconds = 0;
+    std::vector<double> hourlyRss, hourlyHeap;  // at the end of each simulated hour
 };
+
+void Print(const char* what, double hours, const struct Figures& f);
 
 bool RunEnded(host::Runtime& rt) {
     host::GameObject* o = rt.Find("GameController");
@@ -83,16 +89,30 @@ Figures Soak(double hours, double fps, bool gameOverEveryMinute, const std::stri
         }
         clock.Advance(dt);
         game.Frame(dt);
+        host::platform::TakeCapturedLines();  // as a headless host does each frame: the lines are read and gone
         const bool now = RunEnded(rt);
         f.gameOvers += now && !ended;
         ended = now;
+        if (i % static_cast<long>(3600 * fps) == 0) {
+            f.hourlyRss.push_back(RssMiB());
+            f.hourlyHeap.push_back(HeapMiB());
+        }
         if (i == early) {
             f.rssEarly = RssMiB();
             f.heapEarly = HeapMiB();
+            f.objectsEarly = rt.objectCount();
         }
     }
     f.rssEnd = RssMiB();
     f.heapEnd = HeapMiB();
+    f.objectsEnd = rt.objectCount();
+    f.templatesEnd = rt.templates().size();
+    // For a heap profiler: stop here, so what is still held shows as held at exit.
+    if (std::getenv("QV_SOAK_HOLD_AT_EXIT")) {
+        Print("(held at exit)", hours, f);
+        std::fflush(nullptr);
+        std::_Exit(0);
+    }
     f.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     game.Quit();
     return f;
@@ -104,6 +124,15 @@ void Print(const char* what, double hours, const Figures& f) {
                 f.rssEarly, hours, f.rssEnd, change, std::abs(change) <= 2.0 ? "ok" : "OVER");
     std::fprintf(g_out, "%-28s heap in use       %7.1f MiB |             %7.1f MiB | %d game overs, %.0f s wall\n", "",
                 f.heapEarly, f.heapEnd, f.gameOvers, f.wallSeconds);
+    std::fprintf(g_out, "%-28s live objects      %7zu     |             %7zu     | %zu template objects\n", "",
+                 f.objectsEarly, f.objectsEnd, f.templatesEnd);
+    std::string hourly;
+    for (std::size_t h = 0; h < f.hourlyRss.size(); ++h) {
+        char one[48];
+        std::snprintf(one, sizeof one, " %zuh %.1f/%.1f", h + 1, f.hourlyRss[h], f.hourlyHeap[h]);
+        hourly += one;
+    }
+    if (!hourly.empty()) std::fprintf(g_out, "%-28s RSS/heap MiB by hour:%s\n", "", hourly.c_str());
     std::fflush(g_out);
 }
 
