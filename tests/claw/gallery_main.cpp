@@ -1,5 +1,5 @@
 // claw_gallery: screenshots of the prize room and a capsule scene for eyeballing (offscreen GL).
-// Usage: claw_gallery [output folder, default /tmp]
+// Usage: claw_gallery OUTPUT_FOLDER
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -8,6 +8,7 @@
 #include "claw/sphere.hpp"
 #include "content/claw/claw.hpp"
 #include "fixture.hpp"
+#include "gallery_args.hpp"
 #include "host/render/renderer.hpp"
 #include "host/view/scene_view.hpp"
 
@@ -20,7 +21,8 @@ struct Gallery : clawtest::Room {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string dir = argc > 1 ? argv[1] : "/tmp";
+    const std::string dir = testsupport::GalleryFolder(argc, argv, "claw_gallery",
+                                                       "The prize room, a grab and a capsule opening (offscreen GL).");
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     Gallery g;
     g.SetUp();
