@@ -87,6 +87,8 @@ if [ -z "$win" ]; then
   finish
 fi
 check "a portrait window opens" waitfor 540x960 geometry
+build_font() { grep -m1 "^Font: $build/data/fonts/" "$work/game.log" || { grep "^Font" "$work/game.log"; return 1; }; }
+check "the game finds its font in the build tree" build_font
 sleep 1.5  # the start screen's card pops in
 
 started_screen() {
