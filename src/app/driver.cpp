@@ -1,10 +1,13 @@
 // Script commands (one a line, '#' starts a comment):
 //   wait SECONDS | frames N | until PATH OP VALUE SECONDS
-//   tap | press TARGET | release TARGET | click TARGET | hold TARGET SECONDS   (TARGET: object name or tag:TAG)
+//   tap | touch X Y | touch-down X Y | touch-up X Y          (a finger at a point of the 540x960 canvas)
+//   click TARGET | press TARGET | release TARGET | hold TARGET SECONDS   (TARGET: object name or tag:TAG)
 //   scene NAME | pause | resume | clock +SECONDS | restart-app
 //   snapshot [LABEL] | expect PATH OP VALUE | screenshot FILE | autoplay on|off
 // OP: == != < <= > >= has (array holds / text contains / object has key). VALUE: JSON (12, "12 / 40", true,
-// null) or a bare word taken as text. Input commands run the one frame that handles them.
+// null) or a bare word taken as text. Input commands run the one frame that handles them. Touches go through
+// the same hit test as a player's finger; click/press/release/hold aim at the centre of the named button and
+// fail when another widget (the menu bar, an overlay) would receive the touch there.
 #include "app/driver.hpp"
 
 #include <cmath>
@@ -15,6 +18,8 @@
 #include "content/content.hpp"
 #include "host/platform/clock.hpp"
 #include "host/time.hpp"
+#include "host/ui/input.hpp"
+#include "host/ui/widgets.hpp"
 
 namespace app {
 
@@ -85,6 +90,12 @@ static bool ParseNumber(const std::string& s, double& out) {
     return !s.empty() && end && *end == 0 && std::isfinite(out);
 }
 
+// Bounds of the numbers a script may give: large enough for any soak, small enough that frame counts and the
+// clock stay exact.
+constexpr double kMaxSeconds = 30.0 * 24 * 3600;   // a month of simulated time in one command
+constexpr double kMaxClockJump = 100.0 * 365 * 24 * 3600;
+constexpr double kMaxFrames = 1e8;
+
 static Json ParseValue(const std::string& s) {
     try {
         return Json::parse(s);
@@ -141,22 +152,46 @@ bool Driver::Execute(const std::vector<std::string>& w, std::string& error) {
         }
         return true;
     };
-    auto seconds = [&](const std::string& s, double& out) {
+    auto seconds = [&](const std::string& s, double& out, double max = kMaxSeconds) {
         if (!ParseNumber(s, out) || out < 0) {
             error = "not a number of seconds: " + s;
             return false;
         }
+        if (out > max) {
+            error = "'" + cmd + "': " + s + " seconds is out of range (at most " + std::to_string(std::llround(max)) + ")";
+            return false;
+        }
+        return true;
+    };
+    auto point = [&](host::Vec2& p) {
+        double x, y;
+        if (!need(3)) return false;
+        if (!ParseNumber(w[1], x) || !ParseNumber(w[2], y) || x < 0 || y < 0 || x > host::ui::kCanvasWidth ||
+            y > host::ui::kCanvasHeight) {
+            error = "'" + cmd + "' takes a point of the 540x960 canvas: " + w[1] + " " + w[2];
+            return false;
+        }
+        p = {static_cast<float>(x), static_cast<float>(y)};
         return true;
     };
     auto framesFor = [&](double secs) { return static_cast<int>(std::llround(secs * options_.fps)); };
-    auto button = [&](const std::string& t, host::GameObject*& out) {
-        out = FindTarget(t);
-        if (!out) {
+    // The point of the screen a finger aimed at the named button touches.
+    auto aim = [&](const std::string& t, host::Vec2& p) {
+        host::GameObject* b = FindTarget(t);
+        if (!b) {
             error = "no active object " + t;
             return false;
         }
-        if (!out->GetComponent<host::ui::Button>()) {
+        if (!b->GetComponent<host::ui::Button>()) {
             error = t + " is not a button";
+            return false;
+        }
+        std::string refusal;
+        if (!app_->input().AimAtCentre(b, p, refusal)) {
+            host::Vec2 c = host::ui::ComputeRect(b).Center();
+            char at[64];
+            std::snprintf(at, sizeof at, " (%.0f, %.0f)", c.x, c.y);
+            error = "cannot touch " + t + " at its centre" + at + ": " + refusal;
             return false;
         }
         return true;
@@ -168,7 +203,11 @@ bool Driver::Execute(const std::vector<std::string>& w, std::string& error) {
         Frames(framesFor(s));
     } else if (cmd == "frames") {
         double n;
-        if (!need(2) || !ParseNumber(w[1], n) || n < 0) return error.empty() ? (error = "bad frame count", false) : false;
+        if (!need(2)) return false;
+        if (!ParseNumber(w[1], n) || n < 0 || n > kMaxFrames) {
+            error = "bad frame count: " + w[1];
+            return false;
+        }
         Frames(static_cast<int>(n));
     } else if (cmd == "until") {
         double s;
@@ -191,20 +230,27 @@ bool Driver::Execute(const std::vector<std::string>& w, std::string& error) {
         if (!need(1)) return false;
         app_->input().TapKey();
         Frames(1);
+    } else if (cmd == "touch" || cmd == "touch-down" || cmd == "touch-up") {
+        host::Vec2 p;
+        if (!point(p)) return false;
+        if (cmd != "touch-up") app_->input().PointerDown(p);
+        if (cmd != "touch-down") app_->input().PointerUp(p);
+        Frames(1);
     } else if (cmd == "press" || cmd == "release" || cmd == "click") {
-        host::GameObject* b;
-        if (!need(2) || !button(w[1], b)) return false;
-        if (cmd != "release") app_->input().Press(b);
-        if (cmd != "press") app_->input().Release(b);
+        host::Vec2 p;
+        if (!need(2) || !aim(w[1], p)) return false;
+        if (cmd != "release") app_->input().PointerDown(p);
+        if (cmd != "press") app_->input().PointerUp(p);
         Frames(1);
     } else if (cmd == "hold") {
-        host::GameObject* b;
+        // Only the point is kept across frames: the scene may change under the finger.
+        host::Vec2 p;
         double s;
-        if (!need(3) || !button(w[1], b) || !seconds(w[2], s)) return false;
-        app_->input().Press(b);
+        if (!need(3) || !aim(w[1], p) || !seconds(w[2], s)) return false;
+        app_->input().PointerDown(p);
         Frames(1);
         Frames(framesFor(s));
-        app_->input().Release(b);
+        app_->input().PointerUp(p);
         Frames(1);
     } else if (cmd == "scene") {
         if (!need(2)) return false;
@@ -220,7 +266,7 @@ bool Driver::Execute(const std::vector<std::string>& w, std::string& error) {
         if (cmd == "resume") Frames(1);
     } else if (cmd == "clock") {
         double s;
-        if (!need(2) || w[1].empty() || w[1][0] != '+' || !seconds(w[1].substr(1), s)) {
+        if (!need(2) || w[1].empty() || w[1][0] != '+' || !seconds(w[1].substr(1), s, kMaxClockJump)) {
             if (error.empty()) error = "clock takes +SECONDS";
             return false;
         }

@@ -6,6 +6,7 @@
 #include "content/content.hpp"
 #include "host/platform/log.hpp"
 #include "host/time.hpp"
+#include "host/ui/input.hpp"
 #include "host/ui/widgets.hpp"
 
 namespace app {
@@ -15,6 +16,25 @@ void LogBuffer::Collect() {
         lines.push_back(l.text);
         if (l.error) errors.push_back(l.text);
     }
+}
+
+// Every visible button (the play areas aside) in draw order, with its rectangle on the canvas and whether a
+// touch at its centre reaches it.
+static nlohmann::ordered_json Buttons(host::Runtime& rt) {
+    nlohmann::ordered_json out = nlohmann::ordered_json::array();
+    for (host::GameObject* o : host::ui::WidgetsInDrawOrder(rt)) {
+        const auto* b = o->GetComponent<host::ui::Button>();
+        if (!b || b->playArea || host::ui::EffectiveAlpha(o) <= 0.001f) continue;
+        host::ui::RectF r = host::ui::ComputeRect(o);
+        nlohmann::ordered_json e;
+        e["name"] = o->name();
+        e["tag"] = o->tag();
+        e["rect"] = {r.x, r.y, r.w, r.h};
+        e["interactable"] = b->interactable;
+        e["reachable"] = host::ui::HitTest(rt, r.Center()) == o;
+        out.push_back(std::move(e));
+    }
+    return out;
 }
 
 nlohmann::ordered_json MakeSnapshot(host::Runtime& rt, const LogBuffer& log) {
@@ -36,6 +56,7 @@ nlohmann::ordered_json MakeSnapshot(host::Runtime& rt, const LogBuffer& log) {
     j["labels"] = std::move(labels);
     j["objects"] = std::move(names);
     j["objectCount"] = rt.objectCount();
+    j["buttons"] = Buttons(rt);
     nlohmann::ordered_json sections = content::SnapshotSections(rt);
     for (auto& [key, value] : sections.items()) j[key] = value;
     return j;

@@ -453,6 +453,9 @@ void Runtime::Teardown(GameObject* o) {
 }
 
 void Runtime::FreeGraveyard() {
+    // A behaviour removed before its first Start (disabled, or on an inactive object) still waits in the
+    // pending list; take it out before its memory goes.
+    std::erase_if(pendingStart_, [](Behaviour* b) { return !b || b->removed_; });
     graveyard_.clear();
     // Compact the behaviour list when it is mostly holes.
     std::size_t holes = static_cast<std::size_t>(std::count(behaviours_.begin(), behaviours_.end(), nullptr));

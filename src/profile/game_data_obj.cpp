@@ -103,6 +103,7 @@ void GameDataObj::LoadGameData() {
 }
 
 void GameDataObj::CopyFromRecord(const GameData& r) {
+    auto isSkin = [](std::int32_t v) { return v >= 0 && v < TOTALCHARACTERNO; };
     coinNo = r.coinNo;
     bestScore = r.bestScore;
     isFbGet = r.isFbGet;
@@ -113,14 +114,27 @@ void GameDataObj::CopyFromRecord(const GameData& r) {
     isIgGet3 = r.isIgGet3;
     characterUnlocked = r.characterUnlocked;
     characterSelected = r.characterSelected;
-    PendingUnlockNo = r.PendingUnlockNo;
+    // The record format does not bound the selected skin; one that names no skin plays (and saves) as skin 0.
+    if (!isSkin(characterSelected)) {
+        host::LogLine("profile: selected skin " + std::to_string(characterSelected) + " is no skin; using skin 0");
+        characterSelected = 0;
+    }
+    PendingUnlockNo = std::max(r.PendingUnlockNo, 0);
     if (PendingUnlockNo > 0) {
         const std::size_t have = r.PendingUnlock ? r.PendingUnlock->size() : 0;
         // The decoder refuses a count without its entries; a short list still never counts entries it lacks.
         const std::size_t n = std::min(static_cast<std::size_t>(PendingUnlockNo), have);
-        if (n > 0)
-            PendingUnlock.assign(r.PendingUnlock->begin(), r.PendingUnlock->begin() + static_cast<std::ptrdiff_t>(n));
-        PendingUnlockNo = static_cast<std::int32_t>(n);
+        std::vector<std::int32_t> kept;
+        kept.reserve(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::int32_t skin = (*r.PendingUnlock)[i];
+            if (isSkin(skin))
+                kept.push_back(skin);
+            else
+                host::LogLine("profile: pending unlock " + std::to_string(skin) + " is no skin; dropped");
+        }
+        PendingUnlockNo = static_cast<std::int32_t>(kept.size());
+        if (!kept.empty()) PendingUnlock = std::move(kept);
     }
 }
 

@@ -51,6 +51,18 @@ std::size_t PendingToWrite(const GameData& d) {
     return std::min(static_cast<std::size_t>(d.PendingUnlockNo), d.PendingUnlock->size());
 }
 
+// The member types of the game's record, for class records that carry none.
+const nrbf::DecodeOptions& LayoutOptions() {
+    static const nrbf::DecodeOptions options = [] {
+        nrbf::KnownLayout layout{kClassName, {}};
+        for (const auto& m : kMembers) layout.members.emplace_back(m.name, nrbf::TypeInfo{m.type, m.primitive, {}, 0});
+        nrbf::DecodeOptions o;
+        o.layouts.push_back(std::move(layout));
+        return o;
+    }();
+    return options;
+}
+
 struct InvalidRecord : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
@@ -127,7 +139,7 @@ GameData ReadGameData(const nrbf::Graph& g, const nrbf::ClassObject& obj) {
             d.PendingUnlock->push_back(static_cast<std::int32_t>(static_cast<std::int64_t>(pending->bits[i])));
     }
     if (auto why = ValidateGameData(d)) throw InvalidRecord(*why);
-    if (d.PendingUnlockNo == 0) d.PendingUnlock.reset();  // an uncounted array means nothing
+    if (d.PendingUnlockNo <= 0) d.PendingUnlock.reset();  // an uncounted array means nothing
     return d;
 }
 
@@ -167,20 +179,11 @@ std::vector<std::uint8_t> EncodeGameData(const GameData& d, std::string_view lib
 }
 
 std::optional<std::string> ValidateGameData(const GameData& d) {
-    auto isCharacter = [](std::int32_t v) { return v >= 0 && v < TOTALCHARACTERNO; };
-    if (!isCharacter(d.characterSelected))
-        return "characterSelected " + std::to_string(d.characterSelected) + " is not a character (0.." +
-               std::to_string(TOTALCHARACTERNO - 1) + ")";
-    if (d.PendingUnlockNo < 0) return "PendingUnlockNo " + std::to_string(d.PendingUnlockNo) + " is negative";
-    if (d.PendingUnlockNo == 0) return std::nullopt;
+    if (d.PendingUnlockNo <= 0) return std::nullopt;
     if (!d.PendingUnlock) return "PendingUnlockNo is " + std::to_string(d.PendingUnlockNo) + " but PendingUnlock is absent";
     if (d.PendingUnlock->size() < static_cast<std::size_t>(d.PendingUnlockNo))
         return "PendingUnlock has " + std::to_string(d.PendingUnlock->size()) + " entries, fewer than PendingUnlockNo " +
                std::to_string(d.PendingUnlockNo);
-    for (std::int32_t i = 0; i < d.PendingUnlockNo; ++i)
-        if (!isCharacter((*d.PendingUnlock)[i]))
-            return "PendingUnlock entry " + std::to_string(i) + " is " + std::to_string((*d.PendingUnlock)[i]) +
-                   ", not a character";
     return std::nullopt;
 }
 
@@ -197,11 +200,17 @@ const char* ToString(DecodeStatus status) {
 DecodeResult DecodeGameData(std::span<const std::uint8_t> bytes) {
     DecodeResult result;
     try {
-        nrbf::DecodeOutcome out = nrbf::Decode(bytes);
+        // An untyped class record reads GameData's members by the game's own layout; a writer that boxed every
+        // value in a record of its own instead decodes without it.
+        nrbf::DecodeOutcome out = nrbf::Decode(bytes, LayoutOptions());
         if (!out.ok) {
-            result.status = DecodeStatus::Malformed;
-            result.error = out.error;
-            return result;
+            nrbf::DecodeOutcome boxed = nrbf::Decode(bytes);
+            if (!boxed.ok) {
+                result.status = DecodeStatus::Malformed;
+                result.error = out.error;
+                return result;
+            }
+            out = std::move(boxed);
         }
         const nrbf::Graph& g = out.graph;
         result.status = DecodeStatus::NotGameData;

@@ -20,15 +20,16 @@ inline constexpr std::string_view kClassName = "GameData";
 // (a null) when the count is 0 or less; a record that breaks the rules below still encodes, and decodes Invalid.
 std::vector<std::uint8_t> EncodeGameData(const GameData& data, std::string_view libraryName = kLibraryName);
 
-// Why the game cannot use the record, or nullopt: PendingUnlockNo negative, a count without that many pending
-// entries, characterSelected or a counted pending entry outside 0..TOTALCHARACTERNO-1.
+// Why the record breaks its own rules, or nullopt: a positive PendingUnlockNo without that many pending entries.
+// Values the format does not bound (characterSelected, pending entries naming no skin, a count below 0) are the
+// keeper's to make safe where it uses them.
 std::optional<std::string> ValidateGameData(const GameData& data);
 
 enum class DecodeStatus {
     Ok,
     NotGameData,  // a conformant stream whose root is not a GameData record (or is null, or a remoting message)
     Malformed,    // not a conformant stream
-    Invalid,      // a GameData record that breaks the record's rules or holds values the game cannot use
+    Invalid,      // a GameData record that breaks the record's rules (too few flags or pending entries, wrong types)
 };
 
 const char* ToString(DecodeStatus status);

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 
 #include "host/log.hpp"
 #include "host/platform/clock.hpp"
@@ -18,23 +19,9 @@ namespace {
 
 namespace pf = host::platform;
 
-// path + ".corrupt-YYYYMMDDTHHMMSSZ", then "-2", "-3"... while the name is taken; empty if every try is taken.
-std::string AsideName(const std::string& path) {
-    std::string stamp = pf::FormatIsoUtc(pf::GetClock().UtcNowSeconds());
-    std::erase(stamp, '-');
-    std::erase(stamp, ':');
-    const std::string base = path + ".corrupt-" + stamp;
-    if (!pf::FileExists(base)) return base;
-    for (int n = 2; n < 10000; ++n) {
-        std::string name = base + "-" + std::to_string(n);
-        if (!pf::FileExists(name)) return name;
-    }
-    return {};
-}
-
 // Renames the unusable file out of the way. Logs the one error line either way.
 SaveSystem::LoadStatus SetAside(const std::string& path, const std::string& why) {
-    const std::string aside = AsideName(path);
+    const std::string aside = pf::KeptAsideName(path);
     if (!aside.empty() && std::rename(path.c_str(), aside.c_str()) == 0) {
         host::LogErrorLine("save file " + path + " holds no usable profile (" + why + "); kept as " + aside +
                            ", starting a new profile");
@@ -71,8 +58,19 @@ std::optional<GameData> SaveSystem::LoadGame() { return LoadGameChecked().data; 
 
 SaveSystem::LoadOutcome SaveSystem::LoadGameChecked() {
     const std::string path = SavePath();
+    try {
+        return Load(path);
+    } catch (const std::exception& e) {
+        host::LogErrorLine("save file " + path + ": cannot read (" + e.what() + "); playing without saving");
+    } catch (...) {
+        host::LogErrorLine("save file " + path + ": cannot read; playing without saving");
+    }
+    return LoadOutcome{LoadStatus::Locked, std::nullopt};
+}
+
+SaveSystem::LoadOutcome SaveSystem::Load(const std::string& path) {
     pf::RemoveStaleTemporaries(path);
-    pf::ReadResult r = pf::ReadFile(path);
+    pf::ReadResult r = pf::ReadFile(path, kMaxSaveBytes);
     LoadOutcome out;
     switch (r.status) {
         case pf::ReadResult::Status::Missing:
@@ -81,6 +79,9 @@ SaveSystem::LoadOutcome SaveSystem::LoadGameChecked() {
         case pf::ReadResult::Status::Unreadable:
             host::LogErrorLine("save file " + path + ": cannot read (" + r.error + "); playing without saving");
             out.status = LoadStatus::Locked;
+            return out;
+        case pf::ReadResult::Status::TooLarge:
+            out.status = SetAside(path, r.error);
             return out;
         case pf::ReadResult::Status::Ok:
             break;

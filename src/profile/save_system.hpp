@@ -2,6 +2,7 @@
 // temporary file and a rename so that a crash leaves either the old or the new record, never a torn one.
 // A file that holds no usable record is kept aside under a name of its own before anything replaces it.
 #pragma once
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -34,6 +35,12 @@ public:
     static LoadOutcome LoadGameChecked();
 
     static std::string SavePath();  // DataPath("data.bin")
+
+    // A real save file is under a kilobyte; anything past this is set aside unread.
+    static constexpr std::size_t kMaxSaveBytes = std::size_t{1} << 20;
+
+private:
+    static LoadOutcome Load(const std::string& path);
 };
 
 }  // namespace game

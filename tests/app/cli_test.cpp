@@ -69,3 +69,57 @@ TEST(AutomationDriver, FailedExpectAndBadLinesNameTheirLine) {
     EXPECT_EQ(until.code, 1);
     EXPECT_NE(until.out.find("not within"), std::string::npos) << until.out;
 }
+
+// A player's finger: touches at points of the canvas go through the hit test with the menu bar present.
+TEST(AutomationDriver, TouchesGoThroughTheHitTest) {
+    Result r = RunGame("", R"(wait 1
+expect buttons[0].name == "skinButton"
+expect buttons[0].reachable == true
+touch 270 400
+wait 0.2
+expect run.isStart == true
+click priceButton
+wait 1
+expect scene == "price"
+)");
+    EXPECT_EQ(r.code, 0) << r.out;
+
+    // Under the sign-in dialog the menu bar cannot be touched: the shade takes the touch.
+    Result covered = RunGame("", R"(wait 1
+click leaderboardButton
+wait 0.5
+expect buttons[0].reachable == false
+click skinButton
+)");
+    EXPECT_EQ(covered.code, 1) << covered.out;
+    EXPECT_NE(covered.out.find(":5: cannot touch skinButton at its centre (54, 846): a touch there reaches shade"),
+              std::string::npos)
+        << covered.out;
+}
+
+// A held finger is a point, not a widget: the scene may change under it (a scene load while the menu button is
+// held) and the release still lands safely.
+TEST(AutomationDriver, HoldSurvivesTheSceneChangingUnderIt) {
+    Result r = RunGame("", R"(wait 1
+touch-down 54 846
+scene skin
+wait 0.5
+touch-up 54 846
+hold skinButton 0.5
+wait 1
+expect scene == "skin"
+)");
+    EXPECT_EQ(r.code, 0) << r.out;
+}
+
+TEST(AutomationDriver, OutOfRangeNumbersAreRefusedByName) {
+    struct Case { std::string line; std::string says; };
+    for (const Case& c : {Case{"clock +1e20", "out of range"}, Case{"wait 1e20", "out of range"},
+                          Case{"frames 1e20", "bad frame count: 1e20"}, Case{"touch 600 100", "540x960"},
+                          Case{"touch 10 nan", "540x960"}, Case{"hold skinButton 1e300", "out of range"}}) {
+        Result r = RunGame("", "wait 0.5\n" + c.line + "\n");
+        EXPECT_EQ(r.code, 1) << c.line;
+        EXPECT_NE(r.out.find(":2: "), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find(c.says), std::string::npos) << c.line << ": " << r.out;
+    }
+}

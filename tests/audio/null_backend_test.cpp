@@ -2,6 +2,8 @@
 // after their length, and treats stale handles as harmless.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "host/audio/null_backend.hpp"
 
 namespace {
@@ -135,3 +137,21 @@ TEST_F(NullBackendTest, MasterVolumeIsClamped) {
 }
 
 }  // namespace
+
+// A game that nobody takes events from (headless, or no device) must not grow: only the latest window stays.
+TEST(NullBackendWindow, KeepsOnlyTheLatestEvents) {
+    NullBackend audio;
+    const ClipId blip = audio.Register(Silence("blip", 0.01));
+    const std::size_t plays = NullBackend::kEventWindow * 3;
+    for (std::size_t i = 0; i < plays; ++i) {
+        audio.Play(blip, 1.0f, false);
+        audio.Advance(0.02);  // each one ends: two events per play
+    }
+    const auto events = audio.TakeEvents();
+    ASSERT_EQ(events.size(), NullBackend::kEventWindow);
+    EXPECT_EQ(audio.DroppedEvents(), 2 * plays - NullBackend::kEventWindow);
+    EXPECT_EQ(events.back().kind, Kind::End);
+    EXPECT_TRUE(std::is_sorted(events.begin(), events.end(), [](const auto& a, const auto& b) { return a.time < b.time; }));
+    EXPECT_TRUE(audio.TakeEvents().empty());
+}
+

@@ -177,3 +177,34 @@ TEST_F(RuntimeFixture, InactiveObjectsWaitForAwakeAndGetNoCallbacks) {
     EXPECT_EQ(Count("r.Start"), 1);
     EXPECT_EQ(Count("r.Update"), 1);
 }
+
+// A behaviour still waiting for its first Start when a scene load removes it must leave the pending list with
+// it: the frames after the load may not touch it again (a use after free in the sanitizer build).
+TEST_F(RuntimeFixture, SceneLoadsRemoveBehavioursThatNeverStarted) {
+    int builds = 0;
+    auto build = [&](host::Runtime& r) {
+        ++builds;
+        auto* waiting = r.NewObject("waiting")->AddComponent<Recorder>();
+        waiting->label = "waiting";
+        waiting->enabled = false;  // awake, but never started while disabled
+        GameObject* off = r.NewObject("off");
+        off->AddComponent<Recorder>()->label = "off";
+        off->SetActive(false);
+    };
+    rt.RegisterScene("a", build);
+    rt.RegisterScene("b", build);
+    rt.LoadSceneNow("a");
+    Frames(2, 0.02);
+    // Loads in consecutive frames, then plain frames.
+    rt.LoadScene("b");
+    rt.Frame(0.02);
+    rt.LoadScene("a");
+    rt.Frame(0.02);
+    Frames(3, 0.02);
+    EXPECT_EQ(builds, 3);
+    EXPECT_EQ(Count("waiting.Start"), 0);
+    // The last scene's waiting behaviour still starts once it is enabled.
+    host::Find("waiting")->GetComponent<Recorder>()->enabled = true;
+    rt.Frame(0.02);
+    EXPECT_EQ(Count("waiting.Start"), 1);
+}

@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <functional>
 #include <random>
 
 #include "host/platform/file.hpp"
@@ -81,8 +83,11 @@ TEST_F(SaveFileTest, UnusableFilesAreKeptAsideBeforeTheFirstRunProfileIsWritten)
     Bytes otherClass = good;
     const std::string text(good.begin(), good.end());
     otherClass[text.find("GameData") + 7] = 'X';  // a root record of class "GameDatX"
-    GameData badSkin = FirstRunRecord();
-    badSkin.characterSelected = 40;
+    GameData shortList = FirstRunRecord();  // three pending counted, two written
+    shortList.PendingUnlockNo = 3;
+    shortList.PendingUnlock = std::vector<std::int32_t>{4, 5};
+    Bytes huge = good;  // a whole record, then stray bytes past 1 MiB
+    huge.resize(SaveSystem::kMaxSaveBytes + 1, 0);
     struct Case {
         const char* what;
         Bytes bytes;
@@ -91,7 +96,8 @@ TEST_F(SaveFileTest, UnusableFilesAreKeptAsideBeforeTheFirstRunProfileIsWritten)
         {"not a stream", Bytes{0x42, 0x13, 0x00, 0x99}},
         {"cut short", Bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() / 2))},
         {"empty", Bytes{}},
-        {"a record the game cannot use", EncodeGameData(badSkin)},
+        {"a record the game cannot use", EncodeGameData(shortList)},
+        {"larger than 1 MiB", huge},
         {"a root of another class", otherClass},
     };
     const std::string base = SavePath() + ".corrupt-20261223T101500Z";
@@ -172,15 +178,6 @@ TEST_F(SaveFileTest, AFailedSaveLogsOneErrorLineAndKeepsTheOldFile) {
     k.SaveData();
     const Bytes good = ReadBytes(SavePath());
 
-    // A profile the next start could not load is not written: the last good record stays.
-    k.characterSelected = 40;
-    errors.clear();
-    k.SaveData();
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("characterSelected 40"), std::string::npos) << errors[0];
-    EXPECT_EQ(ReadBytes(SavePath()), good);
-    k.characterSelected = 0;
-
     // Something that cannot be replaced by a file stands where the save goes.
     std::filesystem::remove(SavePath());
     std::filesystem::create_directory(SavePath());
@@ -231,6 +228,48 @@ TEST_F(SaveFileTest, KillingTheGameMidSaveLeavesAWholeRecord) {
     // Temporaries of the killed writers are cleared at the next load.
     EXPECT_TRUE(SaveSystem::LoadGame().has_value());
     EXPECT_FALSE(HasEntryContaining(dir, ".tmp-"));
+}
+
+// Records the format does not bound load as they are; the keeper plays them safely and saves what it plays.
+TEST_F(SaveFileTest, ValuesTheRecordDoesNotBoundAreMadeSafeWhereUsed) {
+    struct Case {
+        const char* what;
+        std::function<void(GameData&)> edit;
+        std::int32_t selected;                // in the live profile
+        std::vector<std::int32_t> pending;  // counted live entries
+    };
+    std::vector<std::int32_t> thousand(1000);
+    for (std::size_t i = 0; i < thousand.size(); ++i) thousand[i] = static_cast<std::int32_t>(i % 22);
+    const std::vector<Case> cases = {
+        {"selected 40", [](GameData& d) { d.characterSelected = 40; }, 0, {}},
+        {"selected -7", [](GameData& d) { d.characterSelected = -7; }, 0, {}},
+        {"selected 21 stays", [](GameData& d) { d.characterSelected = 21; }, 21, {}},
+        {"count below 0, no list", [](GameData& d) { d.PendingUnlockNo = -5; d.PendingUnlock.reset(); }, 0, {}},
+        {"entries that name no skin",
+         [](GameData& d) { d.PendingUnlockNo = 4; d.PendingUnlock = std::vector<std::int32_t>{5, 99, -1, 7}; }, 0, {5, 7}},
+        {"a thousand entries",
+         [&](GameData& d) { d.PendingUnlockNo = 1000; d.PendingUnlock = thousand; }, 0, thousand},
+    };
+    for (const Case& c : cases) {
+        StopRuntime();
+        GameData record = FirstRunRecord();
+        record.coinNo = 77;
+        c.edit(record);
+        WriteBytes(SavePath(), EncodeGameData(record));
+        errors.clear();
+        Restart();
+        GameDataObj& k = Boot();
+        EXPECT_TRUE(errors.empty()) << c.what << ": " << (errors.empty() ? "" : errors[0]);
+        EXPECT_EQ(k.coinNo, 77) << c.what << ": the profile was set aside";
+        EXPECT_EQ(k.characterSelected, c.selected) << c.what;
+        ASSERT_EQ(k.PendingUnlockNo, static_cast<std::int32_t>(c.pending.size())) << c.what;
+        EXPECT_TRUE(std::equal(c.pending.begin(), c.pending.end(), k.PendingUnlock.begin())) << c.what;
+        // What it plays is what the next save writes.
+        k.SaveData();
+        GameData saved = SavedRecord();
+        EXPECT_EQ(saved.characterSelected, c.selected) << c.what;
+        EXPECT_EQ(saved.PendingUnlock.value_or(std::vector<std::int32_t>{}), c.pending) << c.what;
+    }
 }
 
 }  // namespace

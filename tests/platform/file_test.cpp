@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+using host::platform::KeptAsideName;
 using host::platform::ReadFile;
 using host::platform::ReadResult;
 using host::platform::RemoveStaleTemporaries;
@@ -132,6 +133,35 @@ TEST(ReadFile, ReportsMissingAndUnreadable) {
     ReadResult folder = ReadFile(dir.Path());
     EXPECT_EQ(folder.status, ReadResult::Status::Unreadable);
     EXPECT_FALSE(folder.error.empty());
+}
+
+TEST(ReadFile, AFileOverTheCapIsTooLargeAndNotReadWhole) {
+    qvtest::TempDir dir;
+    const std::string path = dir / "big";
+    for (std::size_t size : {std::size_t{0}, std::size_t{1000}, std::size_t{65536}, std::size_t{65537}}) {
+        qvtest::WriteText(path, std::string(size, 'x'));
+        ReadResult atCap = ReadFile(path, size);
+        EXPECT_EQ(atCap.status, ReadResult::Status::Ok) << size;
+        EXPECT_EQ(atCap.bytes.size(), size);
+        if (size == 0) continue;
+        ReadResult over = ReadFile(path, size - 1);
+        EXPECT_EQ(over.status, ReadResult::Status::TooLarge) << size;
+        EXPECT_TRUE(over.bytes.empty());
+        EXPECT_FALSE(over.error.empty());
+    }
+}
+
+TEST(KeptAsideName, HasNoColonsAndNeverReusesAName) {
+    qvtest::TempDir dir;
+    const std::string path = dir / "services.db";
+    const std::string first = KeptAsideName(path);
+    EXPECT_EQ(first.find(':'), std::string::npos) << first;
+    EXPECT_EQ(first.rfind(path + ".corrupt-", 0), 0u) << first;
+    EXPECT_EQ(first.back(), 'Z') << first;
+    qvtest::WriteText(first, "x");
+    const std::string second = KeptAsideName(path);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second.find(':'), std::string::npos) << second;
 }
 
 TEST(RemoveStaleTemporaries, RemovesOnlyThoseOfDeadWriters) {

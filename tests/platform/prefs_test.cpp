@@ -181,6 +181,26 @@ TEST_F(PrefsTest, BrokenFileIsKeptAsideAndStoreStartsEmpty) {
     }
 }
 
+// A well-formed file of 50 MB would be read and rewritten every second: past 1 MiB it is set aside unread.
+TEST_F(PrefsTest, HugeFileIsKeptAsideAndStoreStartsEmpty) {
+    TestClock clock;
+    ASSERT_TRUE(clock.SetIso("2026-12-23T10:00:00Z"));
+    SetClock(&clock);
+    qvtest::TempDir d;
+    const std::string p = d / "prefs.txt";
+    std::string text;
+    for (int i = 0; text.size() <= (1u << 20); ++i) text += "key" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+    qvtest::WriteText(p, text);
+    PrefStore store;
+    EXPECT_FALSE(store.Open(p));
+    EXPECT_FALSE(store.HasKey("key1"));
+    ASSERT_EQ(Errors().size(), 1u);
+    EXPECT_EQ(qvtest::ReadText(p + ".corrupt-20261223T100000Z").size(), text.size());
+    store.SetInt("presentSec", 5);
+    ASSERT_TRUE(store.Flush());
+    EXPECT_LT(qvtest::ReadText(p).size(), 100u);
+}
+
 TEST_F(PrefsTest, KilledWhileWritingAlwaysLeavesAConsistentFile) {
     constexpr int kKeys = 150;  // a few kilobytes, so a torn write would show
     std::mt19937 rng(4242);

@@ -95,6 +95,44 @@ TEST_F(SettingsTest, WrongTypeKeepsThatKeysDefault) {
     EXPECT_EQ(s.adsAppId, "qv-ads-app-0002");
 }
 
+// Numbers that would leave the game waiting for ever, or overflow where they are turned into time, are refused
+// with one line naming the key and the default kept.
+TEST_F(SettingsTest, NumbersOutOfRangeKeepTheirDefault) {
+    struct Case { const char* json; const char* key; const char* fallback; };
+    const Case cases[] = {
+        {R"({"services": {"answerDelay": 1e308}})", "services.answerDelay", "0.25"},
+        {R"({"services": {"answerDelay": 31}})", "services.answerDelay", "0.25"},
+        {R"({"ads": {"videoSeconds": 1e300}})", "ads.videoSeconds", "5"},
+        {R"({"ads": {"loadSeconds": 1e20}})", "ads.loadSeconds", "1.5"},
+        {R"({"ads": {"loadSeconds": -0.5}})", "ads.loadSeconds", "1.5"},
+    };
+    for (const Case& c : cases) {
+        ExpectDefaults(Load(c.json));
+        auto lines = TakeCapturedLines();
+        ASSERT_EQ(lines.size(), 1u) << c.json;
+        EXPECT_NE(lines[0].text.find(std::string("\"") + c.key + "\""), std::string::npos) << lines[0].text;
+        EXPECT_NE(lines[0].text.find(std::string("default ") + c.fallback), std::string::npos) << lines[0].text;
+    }
+    // The ends of each range are fine.
+    Settings s = Load(R"({"services": {"answerDelay": 30}, "ads": {"videoSeconds": 600, "loadSeconds": 0}})");
+    EXPECT_EQ(s.services.answerDelay, 30.0);
+    EXPECT_EQ(s.ads.videoSeconds, 600.0);
+    EXPECT_EQ(s.ads.loadSeconds, 0.0);
+    EXPECT_TRUE(TakeCapturedLines().empty());
+
+    // Settings made in code are checked the same way.
+    Settings coded;
+    coded.ads.videoSeconds = 1e300;
+    coded.services.answerDelay = 2;
+    SetSettings(coded);
+    EXPECT_EQ(GetSettings().ads.videoSeconds, 5.0);
+    EXPECT_EQ(GetSettings().services.answerDelay, 2.0);
+    auto lines = TakeCapturedLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].text.find("\"ads.videoSeconds\""), std::string::npos) << lines[0].text;
+    SetSettings(Settings{});
+}
+
 TEST_F(SettingsTest, ProcessWideSettings) {
     Settings s;
     s.ads.loadFails = true;

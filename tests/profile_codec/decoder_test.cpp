@@ -102,6 +102,28 @@ TEST(SaveDecoder, AcceptsOtherConformantLayouts) {
     zeroWant.PendingUnlock.reset();
     cases.push_back({"count 0 with an array", zeroSpec, zeroWant});
 
+    // No member types and the values written bare, as the record layout gives their types.
+    StreamLayout bare = GameLayout(want);
+    bare.typed = false;
+    cases.push_back({"class without member types, values bare", bare, want});
+
+    // Object graphs may be cyclic: a member the game does not know refers to a ring of objects.
+    StreamLayout ring = GameLayout(want);
+    ring.members.push_back(Member{"friends", BinaryType::Object, PrimitiveType::None,
+                                  [](ByteWriter& w) { w.Reference(9); }});
+    ring.after = [&want](ByteWriter& w) {
+        GameArrays(want)(w);
+        w.Record(RecordType::ArraySingleObject).I32(9).I32(3);
+        w.Reference(1).Reference(9).Reference(10);
+        w.Record(RecordType::ArraySingleObject).I32(10).I32(1).Reference(9);
+    };
+    cases.push_back({"cycles among members the game does not know", ring, want});
+
+    GameData negative = want;
+    negative.PendingUnlockNo = -3;
+    negative.PendingUnlock.reset();
+    cases.push_back({"count below 0 without a list", GameLayout(negative), negative});
+
     StreamLayout early = GameLayout(want);  // arrays before the root: backward references
     early.after = nullptr;
     for (const auto& c : cases) {
@@ -132,26 +154,15 @@ TEST(SaveDecoder, RecordsTheGameCannotUseAreInvalid) {
     } cases[] = {
         {"21 flags", [&](StreamLayout& s) { s.after = [&](ByteWriter& w) { auto f = Flags(base); f.pop_back();
                                                                           BoolArray(w, 3, f); IntArray(w, 4, {5, 17}); }; }},
-        {"negative count", [](StreamLayout& s) { s.members[10] = IntMember("PendingUnlockNo", -1); }},
         {"count with null array", [](StreamLayout& s) { s.members[11] = NullMember("PendingUnlock", PrimitiveType::Int32); }},
         {"count beyond array", [](StreamLayout& s) { s.members[10] = IntMember("PendingUnlockNo", 3); }},
-        {"selected 22", [](StreamLayout& s) { s.members[3] = IntMember("characterSelected", 22); }},
-        {"selected -1", [](StreamLayout& s) { s.members[3] = IntMember("characterSelected", -1); }},
-        {"pending entry 22", [&](StreamLayout& s) { s.after = [&](ByteWriter& w) { BoolArray(w, 3, Flags(base));
-                                                                                 IntArray(w, 4, {5, 22}); }; }},
-        {"pending entry -1", [&](StreamLayout& s) { s.after = [&](ByteWriter& w) { BoolArray(w, 3, Flags(base));
-                                                                                 IntArray(w, 4, {-1, 5}); }; }},
         {"member missing", [](StreamLayout& s) { s.members.erase(s.members.begin() + 9); }},
         {"member twice", [](StreamLayout& s) { s.members.push_back(IntMember("coinNo", 5)); }},
         {"coins as Int64", [](StreamLayout& s) {
              s.members[0] = {"coinNo", BinaryType::Primitive, PrimitiveType::Int64, [](ByteWriter& w) { w.U64(7); }}; }},
         {"flag as Byte", [](StreamLayout& s) {
              s.members[4] = {"isFbGet", BinaryType::Primitive, PrimitiveType::Byte, [](ByteWriter& w) { w.U8(1); }}; }},
-        {"flags as Int32 array", [&](StreamLayout& s) { s.after = [&](ByteWriter& w) {
-             IntArray(w, 3, std::vector<std::int32_t>(22, 1)); IntArray(w, 4, {5, 17}); }; }},
         {"flags null", [](StreamLayout& s) { s.members[2] = NullMember("characterUnlocked", PrimitiveType::Boolean); }},
-        {"pending is a string", [&](StreamLayout& s) { s.after = [&](ByteWriter& w) {
-             BoolArray(w, 3, Flags(base)); w.Record(RecordType::BinaryObjectString).I32(4).String("5,17"); }; }},
         {"flags array with lower bound 1", [&](StreamLayout& s) { s.after = [&](ByteWriter& w) {
              w.Record(RecordType::BinaryArray).I32(3).U8(3).I32(1).I32(22).I32(1).Type(BinaryType::Primitive);
              w.Type(PrimitiveType::Boolean);
@@ -223,9 +234,15 @@ TEST(SaveDecoder, HostileStreamsAreMalformed) {
         {"bad member type", patched(classAt + 5 + 9 + 4 + 135, {9})},
         {"reference at top level", Stream(1, {0x09, 1, 0, 0, 0})},
         {"null run at top level", Stream(1, {0x0D, 2})},
-        {"cycle", Stream(1, {0x10, 1, 0, 0, 0, 1, 0, 0, 0, 0x09, 1, 0, 0, 0})},
-        {"two-object cycle", Stream(1, {0x10, 1, 0, 0, 0, 1, 0, 0, 0, 0x09, 2, 0, 0, 0,
-                                        0x10, 2, 0, 0, 0, 1, 0, 0, 0, 0x09, 1, 0, 0, 0})},
+        {"Boolean array member refers to an Int32 array", gameWithArrays([&](ByteWriter& w) {
+             IntArray(w, 3, std::vector<std::int32_t>(22, 1)); IntArray(w, 4, {5, 17}); })},
+        {"Int32 array member holds a Boolean array inline", [&] {
+             StreamLayout s = GameLayout(base);
+             s.members[11].value = [&](ByteWriter& w) { BoolArray(w, 4, {true, false}); };
+             s.after = [&](ByteWriter& w) { BoolArray(w, 3, Flags(base)); };
+             return BuildStream(s); }()},
+        {"Int32 array member refers to a string", gameWithArrays([&](ByteWriter& w) {
+             BoolArray(w, 3, Flags(base)); w.Record(RecordType::BinaryObjectString).I32(4).String("5,17"); })},
         {"root id names nothing", Stream(7, {0x06, 1, 0, 0, 0, 0})},
         {"string length over 5 bytes", Stream(1, {0x06, 1, 0, 0, 0, 0x80, 0x80, 0x80, 0x80, 0x80, 0x00})},
         {"string length fifth byte too big", Stream(1, {0x06, 1, 0, 0, 0, 0x80, 0x80, 0x80, 0x80, 0x08})},

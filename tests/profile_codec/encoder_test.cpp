@@ -97,11 +97,8 @@ TEST(SaveEncoder, UnusableRecordsEncodeButDecodeInvalid) {
         const char* what;
         std::function<void(GameData&)> edit;
     } cases[] = {
-        {"negative count", [](GameData& d) { d.PendingUnlockNo = -1; }},
         {"count without array", [](GameData& d) { d.PendingUnlock.reset(); }},
         {"count beyond array", [](GameData& d) { d.PendingUnlockNo = 3; }},
-        {"selected out of range", [](GameData& d) { d.characterSelected = 22; }},
-        {"pending entry out of range", [](GameData& d) { (*d.PendingUnlock)[1] = -3; }},
     };
     for (const auto& c : cases) {
         GameData d = FixtureDefault();
@@ -109,6 +106,30 @@ TEST(SaveEncoder, UnusableRecordsEncodeButDecodeInvalid) {
         EXPECT_TRUE(game::save::ValidateGameData(d).has_value()) << c.what;
         auto back = DecodeGameData(EncodeGameData(d));
         EXPECT_EQ(back.status, DecodeStatus::Invalid) << c.what << ": " << back.error;
+    }
+}
+
+// Values the record format does not bound come back exactly as written; making them safe is the keeper's job.
+TEST(SaveEncoder, UnboundedValuesRoundTripAsWritten) {
+    struct Case {
+        const char* what;
+        std::function<void(GameData&)> edit;
+    } cases[] = {
+        {"count below 0, no list", [](GameData& d) { d.PendingUnlockNo = -1; d.PendingUnlock.reset(); }},
+        {"selected 22", [](GameData& d) { d.characterSelected = 22; }},
+        {"selected INT_MIN", [](GameData& d) { d.characterSelected = INT32_MIN; }},
+        {"pending entries naming no skin", [](GameData& d) { (*d.PendingUnlock)[1] = -3; (*d.PendingUnlock)[0] = 99; }},
+        {"a thousand pending entries", [](GameData& d) {
+             d.PendingUnlock = std::vector<std::int32_t>(1000, 7);
+             d.PendingUnlockNo = 1000; }},
+    };
+    for (const auto& c : cases) {
+        GameData d = FixtureDefault();
+        c.edit(d);
+        EXPECT_FALSE(game::save::ValidateGameData(d).has_value()) << c.what;
+        auto back = DecodeGameData(EncodeGameData(d));
+        ASSERT_EQ(back.status, DecodeStatus::Ok) << c.what << ": " << back.error;
+        EXPECT_EQ(*back.data, d) << c.what;
     }
 }
 

@@ -90,13 +90,26 @@ TEST_F(SaveTool, ShowExitCodes) {
     EXPECT_NE(malformed.err.find("not a valid save stream"), std::string::npos) << malformed.err;
 
     game::GameData bad = FixtureDefault();
-    bad.characterSelected = 40;
+    bad.PendingUnlockNo = 3;  // two entries written
     Bytes invalid = game::save::EncodeGameData(bad);
     std::ofstream(dir_ / "invalid.bin", std::ios::binary)
         .write(reinterpret_cast<const char*>(invalid.data()), static_cast<std::streamsize>(invalid.size()));
     ToolRun inv = Tool("show " + Path("invalid.bin"));
     EXPECT_EQ(inv.exit, 1);
-    EXPECT_NE(inv.err.find("characterSelected"), std::string::npos) << inv.err;
+    EXPECT_NE(inv.err.find("PendingUnlock"), std::string::npos) << inv.err;
+
+    // Values the record does not bound are shown as they are.
+    game::GameData odd = FixtureDefault();
+    odd.characterSelected = 40;
+    odd.PendingUnlock = std::vector<std::int32_t>{99, -1};
+    Bytes oddBytes = game::save::EncodeGameData(odd);
+    std::ofstream(dir_ / "odd.bin", std::ios::binary)
+        .write(reinterpret_cast<const char*>(oddBytes.data()), static_cast<std::streamsize>(oddBytes.size()));
+    ToolRun shown = Tool("show " + Path("odd.bin"));
+    EXPECT_EQ(shown.exit, 0) << shown.err;
+    auto oddJson = nlohmann::json::parse(shown.out);
+    EXPECT_EQ(oddJson["characterSelected"], 40);
+    EXPECT_EQ(oddJson["PendingUnlock"], nlohmann::json({99, -1}));
 
     ToolRun missing = Tool("show " + Path("nothing-here.bin"));
     EXPECT_EQ(missing.exit, 1);
@@ -151,10 +164,7 @@ TEST_F(SaveTool, WriteRefusesWhatItCannotSave) {
         {"flag as number", with("isFbGet", 1), "isFbGet"},
         {"21 flags", with("characterUnlocked", std::vector<bool>(21, false)), "characterUnlocked"},
         {"pending not an array", with("PendingUnlock", 5), "PendingUnlock"},
-        {"selected out of range", with("characterSelected", 22), "characterSelected"},
-        {"negative count", with("PendingUnlockNo", -1), "PendingUnlockNo"},
         {"count beyond array", with("PendingUnlockNo", 3), "PendingUnlock"},
-        {"pending entry out of range", with("PendingUnlock", {5, 99}), "PendingUnlock"},
     };
     for (const auto& c : cases) {
         ToolRun r = Tool("write " + Path("refused.dat"), c.input);

@@ -98,22 +98,47 @@ TEST_F(Scene, BackFacesAreCulled) {
     EXPECT_GT(render_test::Luminance(left), render_test::Luminance(right) + 60);
 }
 
-TEST_F(Scene, FogFadesFarBoxesIntoTheBackground) {
+TEST_F(Scene, FogFadesFarBoxesIntoTheSkyBehindThem) {
+    const glm::vec2 farPixel = Project({0, 0, 140}), nearPixel = Project({-0.5f, 0, 5.5f});
+    frame.fog = {.enabled = true, .start = 10, .end = 100};
+    const glm::ivec4 sky = Render().At(farPixel);  // nothing there yet: the sky itself
+
     frame.items.push_back({box, {.color = {0.2f, 0.6f, 0.3f, 1}}, At({0, 0, 150}, glm::vec3(20.0f))});
-    frame.items.push_back({box, {.color = {0.2f, 0.6f, 0.3f, 1}}, At({-2, 0, 6})});
-    const glm::vec2 farPixel = Project({0, 0, 140}), nearPixel = Project({-2, 0, 5.5f});
+    frame.items.push_back({box, {.color = {0.2f, 0.6f, 0.3f, 1}}, At({-0.5f, 0, 6})});
+    frame.fog.enabled = false;
     const Image clear = Render();
-    EXPECT_FALSE(render_test::Near(clear.At(farPixel), Background(), 20));
+    EXPECT_FALSE(render_test::Near(clear.At(farPixel), sky, 20));
+    EXPECT_FALSE(render_test::Near(clear.At(nearPixel), Background(), 20)) << "the near box is in view";
 
     frame.fog = {.enabled = true, .start = 10, .end = 100};
     const Image foggy = Render();
-    EXPECT_TRUE(render_test::Near(foggy.At(farPixel), Background(), 2)) << foggy.At(farPixel).g;
+    EXPECT_TRUE(render_test::Near(foggy.At(farPixel), sky, 2)) << foggy.At(farPixel).g;
     EXPECT_EQ(foggy.At(nearPixel), clear.At(nearPixel));  // closer than the fog start: untouched
 
     frame.fog = {.enabled = true, .start = 100, .end = 200};  // halfway: in between
     const glm::ivec4 half = Render().At(farPixel);
     EXPECT_GT(half.b, clear.At(farPixel).b + 20);
-    EXPECT_LT(half.b, Background().b - 20);
+    EXPECT_LT(half.b, sky.b - 20);
+}
+
+TEST_F(Scene, AFoggedSceneStandsInASkyGradientFromItsBackground) {
+    // Looking down the way the run's camera does: the sky is lighter toward the horizon (top of the screen)
+    // and deeper below, and it follows the camera's background colour.
+    frame.camera.rotation = hr::RotationFromEuler(0, 32);
+    frame.fog = {.enabled = true, .start = 60, .end = 160};
+    const Image blue = Render();
+    const glm::ivec4 top = blue.At(270, 20), bottom = blue.At(270, 940);
+    EXPECT_GT(render_test::Luminance(top), render_test::Luminance(bottom) + 40);
+    EXPECT_GT(top.b, top.r);
+    EXPECT_GT(bottom.b, bottom.r) << "the gradient keeps the background's hue";
+
+    frame.camera.background = {0.35f, 0.29f, 0.31f, 1};
+    const glm::ivec4 dark = Render().At(270, 480);
+    EXPECT_LT(render_test::Luminance(dark), render_test::Luminance(blue.At(270, 480)) - 60);
+
+    frame.fog.enabled = false;  // no fog: the plain background, as before
+    const Image plain = Render();
+    EXPECT_EQ(plain.At(270, 20), plain.At(270, 940));
 }
 
 TEST_F(Scene, UnlitIsPlainColourAndEmissiveGlowsOnTheShadowSide) {

@@ -98,4 +98,8 @@ struct Backdrop {
 };
 Backdrop BuildBackdrop(host::TemplateLibrary& lib);
 
+// A root object "avatarShadow": a soft blob on the block top under the "Player", shrinking and fading as it
+// jumps, hidden over a gap.
+host::GameObject* AddContactShadow(host::Runtime& rt);
+
 }  // namespace content::art

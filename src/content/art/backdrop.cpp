@@ -1,12 +1,17 @@
 // The run's backdrop looks: a far background plane (a soft vertical gradient), a far ground of low-poly hills,
 // a layer of puffy clouds and a ribbon of distant mountains on the horizon. The run's code places and moves
 // them; their sizes suit its layers (the plane some 320 ahead, the ground and mountains far below the track).
+// Hills, mountains and clouds are painted in light neutral tones and tinted by the world the sky shows, so
+// each world has its own land: green meadows, sand dunes and red mesas, grey city haze, ash and embers, pale light.
+#include <array>
 #include <cmath>
+#include <vector>
 
 #include <glm/gtc/constants.hpp>
 
 #include "content/art/art.hpp"
 #include "content/art/kit.hpp"
+#include "host/time.hpp"
 
 namespace content::art {
 
@@ -19,7 +24,7 @@ const Color kSkyBands[] = {Color::Bytes(120, 190, 236), Color::Bytes(142, 208, 2
 // Far ground: a heightfield of rolling hills.
 constexpr int kGroundCells = 28;
 constexpr float kGroundSize = 900, kHillHeight = 34;
-const Color kHillLow = Color::Bytes(74, 140, 96), kHillHigh = Color::Bytes(116, 168, 100);
+const Color kHillLow = Color::Bytes(176, 180, 176), kHillHigh = Color::Bytes(236, 238, 226);
 
 // Clouds: a layer spread over a square, around the layer's origin.
 constexpr int kClouds = 16;
@@ -29,7 +34,50 @@ const Color kCloud = Color::Bytes(255, 255, 255), kCloudBelly = Color::Bytes(222
 // Horizon: a ribbon of mountains along x, facing -z.
 constexpr int kPeaks = 26;
 constexpr float kRibbon = 1400;
-const Color kRock = Color::Bytes(150, 170, 196), kRockDark = Color::Bytes(120, 140, 170), kSnow = Color::Bytes(246, 250, 255);
+const Color kRock = Color::Bytes(196, 200, 210), kRockDark = Color::Bytes(160, 164, 178), kSnow = Color::Bytes(252, 252, 255);
+
+// Each layer's tint in each world (multiplies the neutral paint).
+using WorldTints = std::array<Color, kLevels>;
+const WorldTints kHillTints = {Color::Bytes(110, 196, 120), Color::Bytes(255, 206, 140), Color::Bytes(104, 118, 196),
+                               Color::Bytes(92, 52, 58), Color::Bytes(214, 236, 255)};
+const WorldTints kMountainTints = {Color::Bytes(200, 216, 246), Color::Bytes(246, 170, 120), Color::Bytes(150, 160, 226),
+                                   Color::Bytes(120, 70, 74), Color::Bytes(236, 244, 255)};
+const WorldTints kCloudTints = {Color::Bytes(255, 255, 255), Color::Bytes(255, 244, 226), Color::Bytes(214, 218, 228),
+                                Color::Bytes(140, 104, 110), Color::Bytes(255, 255, 255)};
+
+// Tints a backdrop layer by the world the live sky shows: the level whose background is nearest the main
+// camera's, eased so a level's fade carries the land along.
+class WorldTint : public host::Behaviour {
+public:
+    WorldTints tints{};
+    void Update() override {
+        host::Runtime* rt = gameObject()->runtime();
+        const host::GameObject* cam = rt ? rt->FindWithTag("MainCamera") : nullptr;
+        const auto* camera = cam ? cam->GetComponent<host::Camera>() : nullptr;
+        if (!camera) return;
+        int nearest = 0;
+        float best = 1e9f;
+        for (int l = 0; l < kLevels; ++l) {
+            const Color& b = LevelPalette(l).background;
+            const float d = glm::length(Vec3(b.r - camera->background.r, b.g - camera->background.g,
+                                             b.b - camera->background.b));
+            if (d < best) {
+                best = d;
+                nearest = l;
+            }
+        }
+        const Color& target = tints[static_cast<std::size_t>(nearest)];
+        current_ = started_ ? host::Lerp(current_, target, 2.0f * host::Time::deltaTime) : target;
+        started_ = true;
+        std::vector<host::MeshRenderer*> meshes;
+        gameObject()->GetComponentsInChildren(meshes, true);
+        for (host::MeshRenderer* m : meshes) m->material.color = Color(current_.r, current_.g, current_.b, m->material.color.a);
+    }
+
+private:
+    Color current_ = Color::White();
+    bool started_ = false;
+};
 
 MeshKit GradientPlane() {
     MeshKit kit;
@@ -116,6 +164,7 @@ Backdrop BuildBackdrop(host::TemplateLibrary& lib) {
 
     b.bgGround = lib.NewObject("bgGround");
     MeshChild(lib, b.bgGround, "model", Hills());
+    b.bgGround->AddComponent<WorldTint>()->tints = kHillTints;
 
     b.cloud = lib.NewObject("cloud");
     MeshKit clouds;
@@ -125,9 +174,11 @@ Backdrop BuildBackdrop(host::TemplateLibrary& lib) {
         clouds.Add(Cloud(14 + 16 * Hash01(44, i), 50 + i), Vec3(x, y, z), Vec3(0, 360 * Hash01(45, i), 0));
     }
     MeshChild(lib, b.cloud, "model", clouds);
+    b.cloud->AddComponent<WorldTint>()->tints = kCloudTints;
 
     b.horizon = lib.NewObject("horizon");
     MeshChild(lib, b.horizon, "model", Mountains());
+    b.horizon->AddComponent<WorldTint>()->tints = kMountainTints;
     return b;
 }
 

@@ -192,7 +192,8 @@ Looks BuildBlock(int level, Vec3 size) {
         }
         case Trim::Kerb: {
             // Kerbs along the two long sides (x), a dashed centre line along z.
-            const Color kerb = Color::Bytes(150, 150, 156), paint = Color::Bytes(236, 236, 228);
+            // Pale kerbs and traffic-yellow road marks, so the grey city reads as a street at a glance.
+            const Color kerb = Color::Bytes(206, 206, 212), paint = p.accent;
             const float k = 0.4f;
             lit.Add(BoxM(Vec3(k, 0.06f, size.z), kerb), Vec3(size.x * 0.5f - k * 0.5f, top + 0.03f, 0));
             lit.Add(BoxM(Vec3(k, 0.06f, size.z), kerb), Vec3(-size.x * 0.5f + k * 0.5f, top + 0.03f, 0));
@@ -226,15 +227,15 @@ Looks BuildBlock(int level, Vec3 size) {
                 }
             });
             // A few cracks across the top.
-            const int cracks = std::max(1, static_cast<int>(size.x * size.z / 120));
+            const int cracks = std::max(2, static_cast<int>(size.x * size.z / 40));
             for (int i = 0; i < cracks; ++i) {
                 float cx = (Hash01(level * 31 + 9, i) - 0.5f) * (size.x - 2.5f);
                 float cz = (Hash01(level * 31 + 10, i) - 0.5f) * (size.z - 2.5f);
                 float yaw = 360 * Hash01(level * 31 + 11, i);
                 for (int s = 0; s < 3; ++s)
-                    glow.Add(BoxM(Vec3(0.12f, 0.03f, 0.9f), crack),
-                             Vec3(cx + 0.6f * s * std::sin(glm::radians(yaw)), top + kDecal + 0.005f,
-                                  cz + 0.6f * s * std::cos(glm::radians(yaw))),
+                    glow.Add(BoxM(Vec3(0.18f, 0.03f, 0.9f), s % 2 ? crack : Mix(crack, Color::Bytes(255, 226, 120), 0.5f)),
+                             Vec3(cx + 0.6f * (s - 1) * std::sin(glm::radians(yaw)), top + kDecal + 0.005f,
+                                  cz + 0.6f * (s - 1) * std::cos(glm::radians(yaw))),
                              Vec3(0, yaw + (s % 2 ? 35.0f : -35.0f), 0));
             }
             break;
@@ -242,6 +243,16 @@ Looks BuildBlock(int level, Vec3 size) {
         case Trim::GlowSeam: {
             const Color seam = p.accent;
             glow.Add(BoxM(Vec3(size.x + 0.04f, 0.12f, size.z + 0.04f), seam), Vec3(0, top - slab - 0.1f, 0));
+            // A thin gold inlay framing the top, inset from the edge.
+            if (size.x > 2 && size.z > 1.5f) {
+                const float in = 0.35f, w = 0.16f;
+                for (int side = -1; side <= 1; side += 2) {
+                    glow.Add(BoxM(Vec3(size.x - 2 * in, kDecal, w), seam),
+                             Vec3(0, top + kDecal * 0.5f, side * (size.z * 0.5f - in)));
+                    glow.Add(BoxM(Vec3(w, kDecal, size.z - 2 * in), seam),
+                             Vec3(side * (size.x * 0.5f - in), top + kDecal * 0.5f, 0));
+                }
+            }
             glow.Add(BoxM(Vec3(size.x - 0.04f, 0.08f, size.z - 0.04f), Shade(seam, 0.95f)), Vec3(0, -top + 0.5f, 0));
             break;
         }

@@ -1,5 +1,6 @@
-// The underworld's decorations: ember weeds, dark crystal shards, a bone-white column with a brazier, a lava
-// pool, a glowing crystal cluster and tall ember grass. Glow lives in emissive parts.
+// The underworld's decorations: ghost weeds, dark crystal shards, a bone-white column with a brazier, a lava
+// pool, a glowing crystal cluster and tall ghost reeds. Glow lives in emissive parts. The weeds are violet with
+// pale glowing spores, never red and orange: nothing harmless may look like a saw.
 #include <cmath>
 
 #include <glm/gtc/constants.hpp>
@@ -9,16 +10,17 @@
 namespace content::art {
 
 namespace {
-const Color kWeed = Color::Bytes(120, 36, 40), kWeedTip = Color::Bytes(160, 50, 44);
+const Color kWeed = Color::Bytes(66, 54, 104), kWeedTip = Color::Bytes(128, 104, 176);
+const Color kSpore = Color::Bytes(190, 150, 255), kSporeHot = Color::Bytes(226, 250, 255);
 const Color kEmber = Color::Bytes(255, 140, 40), kEmberHot = Color::Bytes(255, 210, 90);
 const Color kCrystal = Color::Bytes(74, 48, 100), kCrystalGlow = Color::Bytes(220, 90, 255);
 const Color kBone = Color::Bytes(232, 222, 198), kBoneDark = Color::Bytes(196, 184, 160);
 const Color kBasalt = Color::Bytes(58, 50, 58), kBasaltLight = Color::Bytes(86, 76, 84);
 const Color kLava = Color::Bytes(255, 120, 30), kLavaHot = Color::Bytes(255, 220, 100);
 
-MeshKit EmberTuft(int count, float height, float spread, std::uint32_t seed, MeshKit& glow, float width) {
+MeshKit GhostTuft(int count, float height, float spread, std::uint32_t seed, MeshKit& glow, float width) {
     MeshKit k = Blades(count, height, spread, kWeed, kWeedTip, seed, width);
-    // A glowing tip on each blade: the highest vertices of each blade mark where it ends.
+    // A round glowing spore at each blade's tip: soft and round, nothing like a blade's teeth.
     for (int i = 0; i < count; ++i) {
         float a = glm::two_pi<float>() * (i + 0.5f * Hash01(seed, i)) / count;
         float r = spread * (0.3f + 0.7f * Hash01(seed + 1, i));
@@ -26,8 +28,7 @@ MeshKit EmberTuft(int count, float height, float spread, std::uint32_t seed, Mes
         float lean = 0.12f + 0.3f * Hash01(seed + 3, i);
         Vec3 foot(std::cos(a) * r, 0, std::sin(a) * r);
         Vec3 dir = glm::normalize(Vec3(std::cos(a) * lean, 1, std::sin(a) * lean));
-        glow.Along(ConeM(width * 0.7f, h * 0.3f, i % 2 ? kEmber : kEmberHot, 3), foot + dir * (h * 0.86f), dir,
-                   Vec3(1, 1, 0.6f));
+        glow.Add(SphereM(width * 0.75f, i % 2 ? kSpore : kSporeHot, 3, 6), foot + dir * (h * 0.97f));
     }
     return k;
 }
@@ -35,7 +36,7 @@ MeshKit EmberTuft(int count, float height, float spread, std::uint32_t seed, Mes
 
 DecoSet UnderworldDecorations() {
     DecoSet d;
-    d.grass.lit.Add(EmberTuft(4, 0.8f, 0.16f, 9, d.grass.glow, 0.13f));
+    d.grass.lit.Add(GhostTuft(4, 0.8f, 0.16f, 9, d.grass.glow, 0.13f));
     d.grass.lit.data = [&] { MeshKit k; k.Add(d.grass.lit, Vec3(0, kGrassBase, 0)); return k.data; }();
     d.grass.glow.data = [&] { MeshKit k; k.Add(d.grass.glow, Vec3(0, kGrassBase, 0)); return k.data; }();
 
@@ -91,7 +92,7 @@ DecoSet UnderworldDecorations() {
     d.group.glow.Add(Crystal(0.16f, 1.6f, kCrystalGlow, 5), o + Vec3(0.1f, 0.6f, 0.5f), Vec3(-12, 0, 18));
     d.group.glow.Add(Crystal(0.12f, 1.1f, kCrystalGlow, 5), o + Vec3(-0.5f, 0.5f, -0.3f), Vec3(14, 0, -20));
 
-    d.tall.lit.Add(EmberTuft(9, 3.1f, 0.6f, 49, d.tall.glow, 0.2f));
+    d.tall.lit.Add(GhostTuft(9, 3.1f, 0.6f, 49, d.tall.glow, 0.2f));
     return d;
 }
 

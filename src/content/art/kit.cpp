@@ -2,10 +2,12 @@
 #include "content/art/kit.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "host/anim/animator.hpp"
 #include "host/time.hpp"
 
 namespace content::art {
@@ -186,6 +188,27 @@ void Spinner::Update() {
     transform().SetLocalRotation(transform().localRotation() *
                                  glm::angleAxis(glm::radians(degreesPerSecond * host::Time::deltaTime),
                                                 glm::normalize(axis)));
+}
+
+void Sway::Update() {
+    if (!started_) {
+        rest_ = transform().localRotation();
+        started_ = true;
+    }
+    time_ += host::Time::deltaTime;
+    const float angle = degrees * std::sin(time_ * glm::two_pi<float>() / std::max(period, 0.01f));
+    transform().SetLocalRotation(rest_ * glm::angleAxis(glm::radians(angle), glm::normalize(axis)));
+}
+
+void FaceCameraAtStart::Update() {
+    host::Transform* body = transform().Find("model/body");
+    if (!body) return;
+    const auto* animator = gameObject()->GetComponent<host::anim::Animator>();
+    const bool waiting = gameObject()->CompareTag("Player") && animator && !animator->GetBool("isStart");
+    const float target = waiting ? 180.0f : 0.0f;
+    yaw_ += (target - yaw_) * std::min(1.0f, turnRate * host::Time::deltaTime);
+    if (std::abs(target - yaw_) < 0.05f) yaw_ = target;
+    body->SetLocalRotation(glm::angleAxis(glm::radians(yaw_), Vec3(0, 1, 0)));
 }
 
 void SelfRemove::Start() {

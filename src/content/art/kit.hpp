@@ -89,6 +89,32 @@ public:
     void Update() override;
 };
 
+// Swings its object to and fro about a local axis (a look that keeps one face toward the viewer).
+class Sway : public host::Behaviour {
+public:
+    Vec3 axis{0, 1, 0};
+    float degrees = 30;  // each way
+    float period = 3;    // seconds for a full swing
+    void Update() override;
+
+private:
+    float time_ = 0;
+    host::Quat rest_{1, 0, 0, 0};
+    bool started_ = false;
+};
+
+// On the start screen (its root is the "Player" and the animator's "isStart" is still false) the avatar turns
+// its body round to face the camera behind it; once the run starts it turns back to run ahead. Only the body
+// turns: the root's yaw is the run's.
+class FaceCameraAtStart : public host::Behaviour {
+public:
+    float turnRate = 9;  // how quickly it turns (per second, eased)
+    void Update() override;
+
+private:
+    float yaw_ = 0;
+};
+
 // Removes its object `seconds` after it starts (the envoy's fork left at a death spot).
 class SelfRemove : public host::Behaviour {
 public:

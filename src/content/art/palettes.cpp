@@ -22,12 +22,12 @@ constexpr Palette kPalettes[kLevels] = {
     // 2 city: grey smog, asphalt tops, darker concrete sides, traffic yellow, cool blue-grey scenery.
     {Color(0.65f, 0.65f, 0.65f), Color::Bytes(80, 84, 96), Color::Bytes(112, 112, 118),
      Color::Bytes(255, 204, 40), Color::Bytes(120, 140, 168), Color::Bytes(214, 214, 210)},
-    // 3 underworld: plum dusk, basalt tops over darker basalt, glowing orange cracks, bone and dark crystal.
-    {Color(0.353f, 0.294f, 0.309f), Color::Bytes(90, 79, 88), Color::Bytes(56, 47, 56),
-     Color::Bytes(255, 124, 36), Color::Bytes(232, 222, 198), Color::Bytes(255, 150, 70)},
-    // 4 light world: pale cyan, white tops, pale blue sides, faint glow, white-blue scenery.
+    // 3 underworld: plum dusk, dark basalt tops over near-black basalt, glowing lava cracks, bone and dark crystal.
+    {Color(0.353f, 0.294f, 0.309f), Color::Bytes(36, 28, 40), Color::Bytes(20, 15, 22),
+     Color::Bytes(255, 132, 28), Color::Bytes(232, 222, 198), Color::Bytes(255, 150, 70)},
+    // 4 light world: pale cyan, white tops, pale blue sides, glowing gold seams, white-blue scenery.
     {Color(0.569f, 0.78f, 0.843f), Color::Bytes(184, 190, 200), Color::Bytes(206, 230, 250),
-     Color::Bytes(206, 244, 255), Color::Bytes(236, 246, 255), Color::Bytes(255, 255, 255)},
+     Color::Bytes(255, 206, 96), Color::Bytes(236, 246, 255), Color::Bytes(255, 255, 255)},
 };
 }  // namespace
 

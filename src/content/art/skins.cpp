@@ -161,6 +161,7 @@ host::GameObject* BuildSkinModel(host::TemplateLibrary& lib, int index) {
     if (!eyes.empty()) AttachMesh(eyesObject, eyes, {.emissive = look.customEyesGlow});
     if (!look.glass.empty()) MeshChild(lib, body, "glass", look.glass, {.emissive = look.glassGlow, .transparent = true});
     root->AddComponent<host::anim::Animator>(AvatarController());
+    root->AddComponent<FaceCameraAtStart>();
     return root;
 }
 

@@ -1,6 +1,9 @@
 // The capsule scenes: a big shiny two-colour capsule that spins until tapped, wobbles and cracks open, with the
 // prize's name label, confetti and a back button. The upper shell's colour tells the scene.
+#include <cmath>
 #include <string>
+
+#include <glm/gtc/constants.hpp>
 
 #include "claw/sphere.hpp"
 #include "content/art/kit.hpp"
@@ -9,6 +12,7 @@
 #include "content/claw/looks.hpp"
 #include "host/anim/animator.hpp"
 #include "host/anim/controller.hpp"
+#include "host/particles.hpp"
 #include "host/physics/rigidbody.hpp"
 #include "host/scene3d.hpp"
 #include "host/ui/widgets.hpp"
@@ -51,10 +55,11 @@ std::shared_ptr<const anim::Controller> CapsuleController() {
                           .property = P::LocalEuler,
                           .keys = {{0, Vec3(0)}, {0.15f, Vec3(0, 0, 14)}, {0.35f, Vec3(0, 0, -14)},
                                    {0.55f, Vec3(0, 0, 10)}, {0.75f, Vec3(0, 0, -10)}, {0.9f, Vec3(0, 0, 0)},
-                                   {crack, Vec3(0), E::EaseOut}, {gone, Vec3(-35 * up, 0, 20 * up)}}});
+                                   {crack, Vec3(0), E::EaseOut}, {gone, Vec3(-70 * up, 0, 60 * up)}}});
+        // Cracked open, the halves fly apart and out of the frame (the view is some 14.6 tall at the capsule).
         tracks.push_back({.target = half,
                           .property = P::LocalPosition,
-                          .keys = {{0, Vec3(0)}, {crack, Vec3(0), E::EaseOut}, {gone, Vec3(0, 2.5f * up, 0)}}});
+                          .keys = {{0, Vec3(0)}, {crack, Vec3(0), E::EaseIn}, {gone, Vec3(3.0f * up, 10.5f * up, -1)}}});
         tracks.push_back({.target = half, .property = P::Active, .keys = {{0, 1}, {gone, 0}}});
     }
     tracks.push_back({.target = "glow", .property = P::LocalScale,
@@ -106,23 +111,62 @@ void BuildCapsuleScene(host::Runtime& rt, const std::string& name) {
     const CapsuleTemplates& t = Capsules(rt.templates());
     FillKeeperSkins(rt, t);
 
+    // Framed so the capsule (4.4 across, 20 ahead) takes about half the screen's width.
     GameObject* cam = rt.NewObject("Main Camera");
     cam->SetTag("MainCamera");
-    cam->transform().SetPosition(Vec3(0, 1.2f, 9));
+    cam->transform().SetPosition(Vec3(0, 1.4f, 0));
     cam->transform().SetEulerAngles(Vec3(4, 0, 0));
     auto* camera = cam->AddComponent<host::Camera>();
     camera->background = theme.sky;
     camera->fog = false;
     rt.NewObject("light")->AddComponent<host::Light>()->ambient = Color(0.66f, 0.64f, 0.7f);
 
-    // Sunburst behind the capsule.
+    // A radial burst behind the capsule: long rays of the theme's colour from a bright heart, slowly turning.
     GameObject* burst = rt.NewObject("sunburst");
-    burst->transform().SetPosition(Vec3(0, 0, 30));
+    burst->transform().SetPosition(Vec3(0, 0, 34));
     art::MeshKit rays;
-    for (int i = 0; i < 12; ++i)
-        rays.Add(art::WedgeM(Vec3(2.6f, 0.1f, 22), i % 2 ? Color(1, 1, 1) : art::Mix(theme.shell, Color::White(), 0.55f)),
-                 Vec3(0), Vec3(-90, 0, i * 30.0f));
-    AddLook(burst, rays.Share(), {Color(1, 1, 1, 0.55f), true, false, true});
+    {
+        // Triangles from the heart out to 40, in the xy plane facing the camera (clockwise seen from -z).
+        constexpr int kRays = 18;
+        constexpr float kReach = 40, kHalfAngle = 0.075f;
+        host::render::MeshData fan;
+        const glm::vec4 heart = art::V(art::Mix(theme.shell, Color::White(), 0.6f));
+        const glm::vec4 tip = art::V(art::Mix(theme.shell, theme.sky, 0.7f));
+        for (int i = 0; i < kRays; ++i) {
+            const float a = glm::two_pi<float>() * static_cast<float>(i) / kRays;
+            const auto base = static_cast<std::uint32_t>(fan.vertices.size());
+            fan.vertices.push_back({Vec3(0), Vec3(0, 0, -1), heart});
+            fan.vertices.push_back({Vec3(std::cos(a - kHalfAngle), std::sin(a - kHalfAngle), 0) * kReach, Vec3(0, 0, -1), tip});
+            fan.vertices.push_back({Vec3(std::cos(a + kHalfAngle), std::sin(a + kHalfAngle), 0) * kReach, Vec3(0, 0, -1), tip});
+            fan.indices.insert(fan.indices.end(), {base, base + 2, base + 1});
+        }
+        rays.data = std::move(fan);
+    }
+    AddLook(burst, rays.Share(), {Color(1, 1, 1, 0.8f), true, false, true});
+    auto* turn = burst->AddComponent<art::Spinner>();
+    turn->axis = Vec3(0, 0, 1);
+    turn->degreesPerSecond = 14;
+
+    // Confetti drifting down over the whole scene.
+    GameObject* confetti = rt.NewObject("confettiFall");
+    confetti->transform().SetPosition(Vec3(0, 9, 22));
+    auto* fall = confetti->AddComponent<host::ParticleEmitter>();
+    fall->burst = 30;
+    fall->loop = true;
+    fall->rate = 26;
+    fall->destroyWhenDone = false;
+    fall->lifetime = {3.5f, 5.0f};
+    fall->speed = {0.3f, 1.2f};
+    fall->direction = Vec3(0, -1, 0);
+    fall->spread = 40;
+    fall->shapeBox = Vec3(9, 1, 3);
+    fall->gravity = Vec3(0, -1.6f, 0);
+    fall->drag = 0.4f;
+    fall->startSize = {0.22f, 0.38f};
+    fall->endSizeFactor = 0.8f;
+    fall->colors = {theme.shell, Color::Bytes(255, 214, 60), Color::Bytes(90, 220, 150), Color::Bytes(255, 110, 160),
+                    Color::Bytes(110, 170, 255)};
+    fall->endAlpha = 0.6f;
 
     GameObject* cap = BuildCapsule(rt, theme);
     auto* capsule = cap->AddComponent<game::sphere>();

@@ -226,6 +226,23 @@ QV_ICON(Person, Union({Circle({0.5f, 0.32f}, 0.155f),
 QV_ICON(Close, Cross({0.5f, 0.5f}, 0.22f, 0.085f))
 
 QV_ICON(Dot, Circle({0.5f, 0.5f}, 0.40f))
+QV_ICON(Crown, Union({Polygon({{0.14f, 0.72f}, {0.10f, 0.30f}, {0.33f, 0.50f}, {0.50f, 0.20f}, {0.67f, 0.50f},
+                               {0.90f, 0.30f}, {0.86f, 0.72f}}, 0.02f),
+                      Box({0.5f, 0.80f}, {0.36f, 0.06f}, 0.03f), Circle({0.10f, 0.27f}, 0.06f),
+                      Circle({0.50f, 0.16f}, 0.065f), Circle({0.90f, 0.27f}, 0.06f)}))
+// A circular arrow: tap again to play again.
+QV_ICON(Restart, [] {
+    const Vec2 c(0.5f, 0.53f);
+    Shape arc = Subtract(Ring(Circle(c, 0.27f), 0.11f), Polygon({c, {0.5f, -0.2f}, {1.2f, -0.2f}, {1.2f, 0.2f}}));
+    Shape head = Polygon({{0.47f, 0.10f}, {0.70f, 0.26f}, {0.47f, 0.41f}}, 0.02f);
+    return Union({arc, head});
+}())
+QV_ICON(Play, Polygon({{0.34f, 0.22f}, {0.80f, 0.5f}, {0.34f, 0.78f}}, 0.05f))
+// An arrow leaving a box: a link that opens elsewhere.
+QV_ICON(Link, Union({Subtract(Ring(Box({0.44f, 0.56f}, {0.26f, 0.26f}, 0.07f), 0.08f),
+                              Box({0.74f, 0.26f}, {0.22f, 0.22f})),
+                     Segment({0.42f, 0.58f}, {0.80f, 0.20f}, 0.055f),
+                     Polygon({{0.56f, 0.14f}, {0.86f, 0.14f}, {0.86f, 0.44f}}, 0.01f)}))
 
 #undef QV_ICON
 
@@ -242,6 +259,28 @@ PicturePtr Glow() {
         }
     p = host::ui::Picture::Make(n, n, std::move(rgba));
     return p;
+}
+
+PicturePtr Burst() {
+    static PicturePtr p;
+    return Cached(p, [] {
+        constexpr int n = 256, kRays = 14;
+        std::vector<std::uint8_t> rgba(static_cast<std::size_t>(n * n * 4));
+        for (int y = 0; y < n; ++y) {
+            for (int x = 0; x < n; ++x) {
+                const Vec2 d((x + 0.5f) / n - 0.5f, (y + 0.5f) / n - 0.5f);
+                const float r = glm::length(d) * 2, a = std::atan2(d.y, d.x);
+                const float ray = std::cos(a * kRays);  // > 0 on a ray
+                const float edge = std::clamp(ray * 6 + 0.5f, 0.0f, 1.0f);
+                const float fade = std::clamp(1 - r, 0.0f, 1.0f);
+                const float core = std::clamp(1 - r * 3.2f, 0.0f, 1.0f);
+                std::uint8_t* o = &rgba[static_cast<std::size_t>((y * n + x) * 4)];
+                o[0] = o[1] = o[2] = 255;
+                o[3] = Byte(std::max(edge * fade * fade * 0.9f, core));
+            }
+        }
+        return host::ui::Picture::Make(n, n, std::move(rgba));
+    });
 }
 
 PicturePtr Gradient(Color top, Color bottom) {

@@ -28,6 +28,12 @@ PicturePtr Person();  // sign-in
 PicturePtr Close();
 PicturePtr Dot();   // a plain disc (status lights)
 PicturePtr Glow();  // a soft white disc fading out to its edge (backdrop light)
+PicturePtr Crown();    // a new best score
+PicturePtr Restart();  // a circular arrow: play again
+PicturePtr Play();     // a play triangle
+PicturePtr Link();     // an arrow leaving a box: opens a page elsewhere
+// A white sunburst of soft rays around a bright core, 256 x 256 (new bests, level-ups).
+PicturePtr Burst();
 
 // A vertical gradient, top to bottom, for button faces and panels; with a soft highlight along the top.
 PicturePtr Gradient(host::Color top, host::Color bottom);

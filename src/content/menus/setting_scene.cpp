@@ -57,6 +57,24 @@ std::shared_ptr<const host::anim::Controller> CreditsController() {
     return built;
 }
 
+// A credit entry reads as a link, not as a switch: a pale face, blue underlined text and the open-elsewhere arrow.
+MenuButton LookLikeLink(MenuButton b, host::Runtime& rt, float underline) {
+    const Color ink = Color::Bytes(50, 96, 230);
+    b.faceImage->color = Color::Bytes(238, 242, 255);
+    b.lipImage->color = Color::Bytes(196, 206, 240);
+    if (b.iconImage) {
+        b.iconImage->picture = icons::Link();
+        b.iconImage->color = ink;
+    }
+    if (b.text) {
+        b.text->color = ink;
+        b.text->outline = false;
+        Picture(rt, b.text->gameObject(), "underline", ui::Rect::Centered({0.5f, 0.8f}, {underline, 3}), nullptr, ink)
+            ->cornerRadius = 1.5f;
+    }
+    return b;
+}
+
 // The credits panel: hidden until the credits button shows it; a tap on the dimmed backdrop or "OK" closes it.
 GameObject* BuildCredits(host::Runtime& rt, game::settingCanvas* screen) {
     GameObject* root = NewCanvas(rt, "creditsCanvas", 8);
@@ -70,28 +88,30 @@ GameObject* BuildCredits(host::Runtime& rt, game::settingCanvas* screen) {
 
     constexpr Vec2 kCard{460, 470};
     ui::Image* card = Card(rt, root, "card", At(270, 420, kCard));
-    card->color = Color(1, 1, 1, 0.97f);
+    card->color = Color::White();  // opaque: the settings behind must not show through
     GameObject* c = card->gameObject();
     c->AddComponent<ui::Group>();
     Picture(rt, c, "star", In(kCard, 230, 62, {70, 70}), icons::Star(), palette::kGold);
     Label(rt, c, "heading", In(kCard, 230, 128, {400, 56}), "Credits", 44, palette::kInk, false);
     Label(rt, c, "team", In(kCard, 230, 182, {420, 34}), "Made by the Quorvanta team", 22, palette::kInk, false);
     Bound(screen, &game::settingCanvas::soundFx,
-          AddMenuButton(rt, c,
-                        {.name = "soundFxButton",
-                         .rect = In(kCard, 230, 252, {360, 76}),
-                         .color = palette::kTeal,
-                         .icon = icons::SoundOn(),
-                         .text = "Sound effects",
-                         .textSize = 26}));
+          LookLikeLink(AddMenuButton(rt, c,
+                                     {.name = "soundFxButton",
+                                      .rect = In(kCard, 230, 252, {360, 76}),
+                                      .color = palette::kTeal,
+                                      .icon = icons::Link(),
+                                      .text = "Sound effects",
+                                      .textSize = 26}),
+                       rt, 168));
     Bound(screen, &game::settingCanvas::musicFx,
-          AddMenuButton(rt, c,
-                        {.name = "musicFxButton",
-                         .rect = In(kCard, 230, 340, {360, 76}),
-                         .color = palette::kViolet,
-                         .icon = icons::MusicOn(),
-                         .text = "Music",
-                         .textSize = 26}));
+          LookLikeLink(AddMenuButton(rt, c,
+                                     {.name = "musicFxButton",
+                                      .rect = In(kCard, 230, 340, {360, 76}),
+                                      .color = palette::kViolet,
+                                      .icon = icons::Link(),
+                                      .text = "Music",
+                                      .textSize = 26}),
+                       rt, 74));
     MenuButton ok = AddMenuButton(rt, c,
                                   {.name = "close",
                                    .rect = In(kCard, 230, 428, {200, 70}),

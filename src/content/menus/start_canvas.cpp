@@ -103,9 +103,12 @@ std::shared_ptr<const host::anim::Controller> StartCanvasController() {
                              .property = Property::LocalScale,
                              .keys = {{0, 0.6f, Ease::BackOut}, {0.35f, 1.0f}}}}});
 
-        // Curtains shut: the run's restart and the three kinds of scene move.
+        // Curtains shut: the run's restart and the three kinds of scene move. The title card and "tap!" stay
+        // hidden while the halves close, so nothing shows through the seam until the curtain opens again.
+        std::vector<Track> shutTracks = CurtainShut();
+        for (const char* hidden : {"logo", "tap"}) shutTracks.push_back(Hold(hidden, Property::Alpha, 0));
         for (const char* shut : {"restart", "closeFromMain", "closeFromPage", "closeToMain"})
-            c.State({.name = shut, .duration = 0.65f, .tracks = CurtainShut()});
+            c.State({.name = shut, .duration = 0.65f, .tracks = shutTracks});
 
         // Opening onto another screen: the start screen's own widgets stay hidden there.
         std::vector<Track> openToPage = CurtainOpening();
@@ -173,8 +176,9 @@ void BuildOverPanel(host::Runtime& rt, GameObject* root) {
     over->AddComponent<ui::Group>()->alpha = 0;
     Label(rt, over, "highScore", At(270, 300, {520, 110}), "", 76);
 
-    // The reward offer: a pill with the coins' text on it and a round "play" badge at its left.
-    GameObject* r1 = Widget(rt, over, "reward1", At(270, 450, {400, 92}));
+    // The reward offer: a pill with the coins' text on it and a round "play" badge at its left: a white disc
+    // in a ring of the pill's colour, so it reads as a button on the pill rather than part of it.
+    GameObject* r1 = Widget(rt, over, "reward1", At(270, 450, {450, 92}));
     r1->SetTag("reward1");
     auto* pill = r1->AddComponent<ui::Image>();
     pill->cornerRadius = 46;
@@ -185,11 +189,13 @@ void BuildOverPanel(host::Runtime& rt, GameObject* root) {
         if (auto* ads = host::FindComponent<game::AdsManager>("StartCanvas")) ads->ShowRewardedAd();
     });
     GameObject* r2 = Widget(rt, over, "reward2", At(270, 450, {72, 72}));
-    r2->transform().SetLocalPosition(Vec3(-152, 0, 0));
+    r2->transform().SetLocalPosition(Vec3(-172, 0, 0));
     r2->SetTag("reward2");
     auto* badge = r2->AddComponent<ui::Image>();
     badge->cornerRadius = 36;
+    badge->shadow = 4;
     badge->hitTarget = false;
+    Picture(rt, r2, "badgeFace", ui::Rect::Centered({0.5f, 0.5f}, {58, 58}), nullptr, Color::White())->cornerRadius = 29;
     Label(rt, r2, "play", ui::Rect::Stretch(), ">", 44, palette::kInk, false);
     Label(rt, over, "coinGet", At(300, 450, {330, 92}), "", 34)->align = ui::Align::Left;
 }

@@ -1,6 +1,8 @@
 // The play screen of the run: the score big at the top, the coin count with a coin icon in the top right
-// corner, and the play area whose touch is the run controller's tap.
+// corner, the play area whose touch is the run controller's tap, and the level-up and game-over moments.
 #include "content/run/hud.hpp"
+
+#include "content/run/hud_moments.hpp"
 
 #include "host/ui/widgets.hpp"
 #include "run/control.hpp"
@@ -57,6 +59,8 @@ void BuildHud(host::Runtime& rt, game::control* run) {
     auto* coinText = coins->AddComponent<ui::Text>();
     coinText->fontSize = 42;
     coinText->align = ui::Align::Right;
+
+    BuildHudMoments(rt, run);
 }
 
 }  // namespace content::run

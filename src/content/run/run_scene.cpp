@@ -66,6 +66,7 @@ void BuildAvatarHolder(host::Runtime& rt, const RunTemplates& t) {
     GameObject* holder = rt.NewObject("characterHolder");
     holder->transform().SetPosition(kAvatarStart);
     holder->AddComponent<game::characterHolder>()->Snow = t.effects.snow;
+    art::AddContactShadow(rt);
 }
 
 // Plain level-0 ground from z -30 to 70 (the controller's `length`), placed 5 below rest so that it rises.
@@ -89,8 +90,8 @@ void BuildCameraRig(host::Runtime& rt) {
     camera->nearClip = 1;
     camera->farClip = 420;
     camera->fog = true;
-    camera->fogStart = 70;
-    camera->fogEnd = 122;
+    camera->fogStart = 120;
+    camera->fogEnd = 290;
 
     GameObject* light = rt.NewObject("Directional Light");
     auto* l = light->AddComponent<host::Light>();

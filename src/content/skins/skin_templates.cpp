@@ -28,9 +28,11 @@ GameObject* QuestionMark(host::TemplateLibrary& lib) {
     mark->transform().SetLocalEulerAngles(Vec3(0, 90, 0));  // the art faces -x; the camera looks from +z
     mark->transform().SetLocalScale(Vec3(1.25f));
     mark->transform().SetLocalPosition(Vec3(0, 0.25f, 0));  // keeps the lowest point 1 below the root
-    auto* spin = mark->AddComponent<art::Spinner>();
-    spin->axis = Vec3(0, 1, 0);
-    spin->degreesPerSecond = 40;
+    // It swings to and fro instead of spinning, so it is never seen from behind (a mirrored "?").
+    auto* swing = mark->AddComponent<art::Sway>();
+    swing->axis = Vec3(0, 1, 0);
+    swing->degrees = 35;
+    swing->period = 3.2f;
     return root;
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace host::audio {
 
@@ -95,8 +96,8 @@ int NullBackend::ActiveVoices() const {
 }
 
 std::vector<NullBackend::Event> NullBackend::TakeEvents() {
-    std::vector<Event> out;
-    out.swap(events_);
+    std::vector<Event> out(std::make_move_iterator(events_.begin()), std::make_move_iterator(events_.end()));
+    events_.clear();
     return out;
 }
 
@@ -112,6 +113,10 @@ const NullBackend::Voice* NullBackend::Find(VoiceId voice) const {
 }
 
 void NullBackend::Record(Event::Kind kind, const Voice& voice, double time) {
+    if (events_.size() >= kEventWindow) {
+        events_.pop_front();
+        ++dropped_;
+    }
     events_.push_back({.time = time,
                        .clip = clips_[voice.clip - 1].name,
                        .kind = kind,

@@ -1,9 +1,12 @@
 // A backend that makes no sound: for machines without an audio device and for tests. It keeps a clock
 // the caller advances, simulates each voice's position (a voice moves only while it is not paused; a
-// non-looping one ends after its clip's length, a looping one wraps), and records what happened as events.
+// non-looping one ends after its clip's length, a looping one wraps), and records what happened as events:
+// the latest kEventWindow of them, so a game that runs for hours on it without anyone taking them stays small.
 // When the game falls back to it, the frame loop calls Advance(dt) so that one-shots end and free their
 // channels as they would on a device.
 #pragma once
+#include <cstddef>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -23,6 +26,8 @@ public:
         float volume = 1.0f;  // the voice's volume (as clamped) on Play
         bool loop = false;
     };
+
+    static constexpr std::size_t kEventWindow = 4096;
 
     explicit NullBackend(int channels = kChannels);
 
@@ -44,9 +49,12 @@ public:
     float MasterVolume() const { return master_; }
     int ActiveVoices() const;
 
-    // Events since the last call, oldest first. Only calls that changed something are recorded: pausing
-    // a paused voice, resuming a sounding one or touching a stale handle records nothing.
+    // Events since the last call, oldest first, at most the latest kEventWindow. Only calls that changed
+    // something are recorded: pausing a paused voice, resuming a sounding one or touching a stale handle
+    // records nothing.
     std::vector<Event> TakeEvents();
+    // Events that left the window untaken since the backend was made.
+    std::size_t DroppedEvents() const { return dropped_; }
 
 private:
     struct Registered {
@@ -70,7 +78,8 @@ private:
     VoiceSlots slots_;
     std::vector<Voice> voices_;        // one per channel
     std::vector<Registered> clips_;    // ClipId - 1 indexes this
-    std::vector<Event> events_;
+    std::deque<Event> events_;
+    std::size_t dropped_ = 0;
     double now_ = 0.0;
     float master_ = 1.0f;
 };

@@ -1,6 +1,11 @@
 // Whole-file reads and crash-safe writes (temp file, fsync, rename, fsync of the folder).
 #include "host/platform/file.hpp"
 
+#include <algorithm>
+#include <new>
+
+#include "host/platform/clock.hpp"
+
 #include <cerrno>
 #include <charconv>
 #include <csignal>
@@ -17,7 +22,20 @@ bool FileExists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0;
 }
 
-ReadResult ReadFile(const std::string& path) {
+std::string KeptAsideName(const std::string& path) {
+    std::string stamp = FormatIsoUtc(GetClock().UtcNowSeconds());
+    std::erase(stamp, '-');
+    std::erase(stamp, ':');
+    const std::string base = path + ".corrupt-" + stamp;
+    if (!FileExists(base)) return base;
+    for (int n = 2; n < 10000; ++n) {
+        std::string name = base + "-" + std::to_string(n);
+        if (!FileExists(name)) return name;
+    }
+    return {};
+}
+
+ReadResult ReadFile(const std::string& path, std::size_t maxBytes) {
     ReadResult r;
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
@@ -26,19 +44,31 @@ ReadResult ReadFile(const std::string& path) {
         r.error = std::strerror(errno);
         return r;
     }
-    std::uint8_t buf[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            r.status = ReadResult::Status::Unreadable;
-            r.error = std::strerror(errno);
-            r.bytes.clear();
-            ::close(fd);
-            return r;
+    auto fail = [&](ReadResult::Status status, std::string why) {
+        r.status = status;
+        r.error = std::move(why);
+        r.bytes = {};
+        ::close(fd);
+        return std::move(r);
+    };
+    try {
+        std::uint8_t buf[65536];
+        for (;;) {
+            // Never more than one byte past the cap: enough to know the file is too large.
+            const std::size_t room = maxBytes - std::min(maxBytes, r.bytes.size());
+            const std::size_t want = room >= sizeof buf ? sizeof buf : room + 1;
+            ssize_t n = ::read(fd, buf, want);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                return fail(ReadResult::Status::Unreadable, std::strerror(errno));
+            }
+            if (n == 0) break;
+            if (static_cast<std::size_t>(n) > room)
+                return fail(ReadResult::Status::TooLarge, "larger than " + std::to_string(maxBytes) + " bytes");
+            r.bytes.insert(r.bytes.end(), buf, buf + n);
         }
-        if (n == 0) break;
-        r.bytes.insert(r.bytes.end(), buf, buf + n);
+    } catch (const std::bad_alloc&) {
+        return fail(ReadResult::Status::Unreadable, "out of memory");
     }
     ::close(fd);
     r.status = ReadResult::Status::Ok;

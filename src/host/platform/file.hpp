@@ -1,5 +1,6 @@
 // Whole-file reads and crash-safe writes: the save file and the preference store use these.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -10,13 +11,18 @@ namespace host::platform {
 
 // Result of reading a whole file: the bytes, or why not.
 struct ReadResult {
-    enum class Status { Ok, Missing, Unreadable } status = Status::Missing;
+    enum class Status { Ok, Missing, Unreadable, TooLarge } status = Status::Missing;
     std::vector<std::uint8_t> bytes;
-    std::string error;  // set when Unreadable
+    std::string error;  // set when Unreadable or TooLarge
 };
 
 bool FileExists(const std::string& path);
-ReadResult ReadFile(const std::string& path);
+// The name an unusable file is kept aside under: path + ".corrupt-YYYYMMDDTHHMMSSZ" (UTC, no colons, so it is
+// a valid name everywhere), then "-2", "-3"... while that name is taken; empty when every try is taken.
+std::string KeptAsideName(const std::string& path);
+// A file longer than `maxBytes` is TooLarge, found without reading it whole; a failure to allocate the bytes
+// is Unreadable. Never throws.
+ReadResult ReadFile(const std::string& path, std::size_t maxBytes = SIZE_MAX);
 
 // Writes `bytes` to a temporary file in the same folder, flushes it to disk, then renames it over `path`,
 // so `path` always holds either the old or the new content, never a torn one. On failure the old file is

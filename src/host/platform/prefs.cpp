@@ -15,6 +15,8 @@ namespace host::platform {
 namespace {
 
 constexpr std::string_view kHeader = "# Quorvanta preferences: one key=value a line\n";
+// A real file is a few lines; a larger one is broken and set aside without being read whole.
+constexpr std::size_t kMaxFileBytes = std::size_t{1} << 20;
 
 // Parses the whole file; nullopt with `why` set if any line is malformed.
 std::optional<std::map<std::string, int32_t, std::less<>>> Parse(std::string_view text, std::string& why) {
@@ -82,17 +84,19 @@ bool PrefStore::Open(std::string path) {
     everWritten_ = false;
     RemoveStaleTemporaries(path_);
 
-    ReadResult r = ReadFile(path_);
+    ReadResult r = ReadFile(path_, kMaxFileBytes);
     if (r.status == ReadResult::Status::Missing) return true;
     if (r.status == ReadResult::Status::Unreadable) {
         LogError("preferences " + path_ + ": cannot read (" + r.error + "), starting empty");
         return false;
     }
-    std::string why;
+    std::string why = r.error;  // TooLarge: set aside unread
     std::string_view text(reinterpret_cast<const char*>(r.bytes.data()), r.bytes.size());
-    if (auto parsed = Parse(text, why)) {
-        values_ = std::move(*parsed);
-        return true;
+    if (r.status == ReadResult::Status::Ok) {
+        if (auto parsed = Parse(text, why)) {
+            values_ = std::move(*parsed);
+            return true;
+        }
     }
     std::string aside = CorruptName(path_);
     if (std::rename(path_.c_str(), aside.c_str()) == 0) {

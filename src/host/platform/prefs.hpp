@@ -15,7 +15,7 @@ namespace host::platform {
 class PrefStore {
 public:
     // Loads `path`; later writes go there. Any unwritten changes of the previous file are flushed first.
-    // A missing file gives an empty store (true). A broken file logs one error line, is renamed to
+    // A missing file gives an empty store (true). A broken file (or one over 1 MiB) logs one error line, is renamed to
     // path + ".corrupt-<UTC time>" and the store starts empty (false); an unreadable one logs and starts
     // empty (false), left where it is. Temporaries left by a write that was cut short are removed.
     bool Open(std::string path);

@@ -6,6 +6,7 @@
 #include "host/platform/log.hpp"
 
 #include <cmath>
+#include <cstdio>
 #include <nlohmann/json.hpp>
 #include <variant>
 #include <vector>
@@ -15,13 +16,38 @@ namespace {
 
 using nlohmann::json;
 
-struct Duration { double* value; };  // a finite number >= 0
+// A number of seconds within 0..max; anything else keeps the default.
+struct Duration {
+    double* value;
+    double max;
+};
 using Field = std::variant<std::string*, bool*, Duration>;
 
 struct Key {
     const char* name;
     Field field;
 };
+
+bool InRange(double v, double max) { return std::isfinite(v) && v >= 0.0 && v <= max; }
+
+std::string Number(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", v);
+    return text;
+}
+
+// Every number of the settings with its key and the most it may be.
+struct Bound {
+    const char* key;
+    double* value;
+    double max;
+};
+
+std::vector<Bound> Numbers(Settings& s) {
+    return {{"services.answerDelay", &s.services.answerDelay, kMaxAnswerDelay},
+            {"ads.loadSeconds", &s.ads.loadSeconds, kMaxAdLoadSeconds},
+            {"ads.videoSeconds", &s.ads.videoSeconds, kMaxAdVideoSeconds}};
+}
 
 void ApplyGroup(const json& object, const std::string& path, const std::string& prefix,
                 const std::vector<Key>& keys) {
@@ -40,9 +66,10 @@ void ApplyGroup(const json& object, const std::string& path, const std::string& 
                     if (v.is_boolean()) *field = v.get<bool>();
                     else LogError(where + "should be true or false, keeping the default");
                 } else {
-                    if (v.is_number() && std::isfinite(v.get<double>()) && v.get<double>() >= 0.0)
+                    if (v.is_number() && InRange(v.get<double>(), field.max))
                         *field.value = v.get<double>();
-                    else LogError(where + "should be a number of seconds (0 or more), keeping the default");
+                    else LogError(where + "should be a number of seconds from 0 to " + Number(field.max) +
+                                  ", keeping the default " + Number(*field.value));
                 }
             },
             k.field);
@@ -97,7 +124,7 @@ Settings LoadSettings(std::string path) {
                 {"soundFxCreditUrl", &s.soundFxCreditUrl},
                 {"musicCreditUrl", &s.musicCreditUrl}});
     ApplyObject(root, path, "services",
-                {{"answerDelay", Duration{&s.services.answerDelay}},
+                {{"answerDelay", Duration{&s.services.answerDelay, kMaxAnswerDelay}},
                  {"signInFails", &s.services.signInFails},
                  {"openFails", &s.services.openFails},
                  {"readFails", &s.services.readFails},
@@ -106,13 +133,26 @@ Settings LoadSettings(std::string path) {
                  {"postFails", &s.services.postFails},
                  {"accountName", &s.services.accountName}});
     ApplyObject(root, path, "ads",
-                {{"loadSeconds", Duration{&s.ads.loadSeconds}},
+                {{"loadSeconds", Duration{&s.ads.loadSeconds, kMaxAdLoadSeconds}},
                  {"loadFails", &s.ads.loadFails},
-                 {"videoSeconds", Duration{&s.ads.videoSeconds}}});
+                 {"videoSeconds", Duration{&s.ads.videoSeconds, kMaxAdVideoSeconds}}});
     return s;
 }
 
 const Settings& GetSettings() { return Current(); }
-void SetSettings(Settings settings) { Current() = std::move(settings); }
+void SetSettings(Settings settings) {
+    // Settings made in code get the same range checks as the file's.
+    Settings fallback;
+    std::vector<Bound> wanted = Numbers(settings);
+    std::vector<Bound> safe = Numbers(fallback);
+    for (std::size_t i = 0; i < wanted.size(); ++i) {
+        if (InRange(*wanted[i].value, wanted[i].max)) continue;
+        LogError(std::string("settings: \"") + wanted[i].key + "\" " + Number(*wanted[i].value) +
+                 " should be a number of seconds from 0 to " + Number(wanted[i].max) + ", using the default " +
+                 Number(*safe[i].value));
+        *wanted[i].value = *safe[i].value;
+    }
+    Current() = std::move(settings);
+}
 
 }  // namespace host::platform

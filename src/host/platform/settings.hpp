@@ -8,6 +8,12 @@
 
 namespace host::platform {
 
+// The most each number may be. A value outside 0..max (or not finite) is refused with one line naming the key
+// and the default kept: a delay of years would leave the game waiting for ever.
+inline constexpr double kMaxAnswerDelay = 30;     // seconds
+inline constexpr double kMaxAdLoadSeconds = 60;   // seconds
+inline constexpr double kMaxAdVideoSeconds = 600; // seconds
+
 struct ServiceSettings {
     double answerDelay = 0.25;  // seconds before a stand-in service answers
     bool signInFails = false;
@@ -43,11 +49,13 @@ struct Settings {
 
 // Reads `path` over the defaults. A missing file gives the defaults silently. Broken JSON, or a top level
 // that is not an object, logs one error line naming the file and gives the defaults. A value of the wrong
-// type (or a negative duration) logs one error line naming the file and the key and keeps that key's default.
+// type (or a duration outside its range) logs one error line naming the file and the key and keeps that key's
+// default.
 // Unknown keys are ignored. Never throws.
 Settings LoadSettings(std::string path);
 
-// The process-wide settings (defaults until SetSettings is called).
+// The process-wide settings (defaults until SetSettings is called). SetSettings range-checks the numbers the
+// same way, logging one line per refused number.
 const Settings& GetSettings();
 void SetSettings(Settings settings);
 

@@ -23,6 +23,7 @@
 #include "host/render/font_cache.hpp"
 #include "host/render/gl.hpp"
 #include "host/render/shaders.hpp"
+#include "host/render/sky.hpp"
 #include "host/render/ui_geometry.hpp"
 #include "host/render/view.hpp"
 
@@ -110,6 +111,11 @@ struct ParticleData {
     glm::vec4 color{1.0f};
 };
 
+// Where the light travels, normalised (straight down for a zero vector).
+glm::vec3 SunDirection(const LightDesc& light) {
+    return glm::length(light.direction) > 1e-6f ? glm::normalize(light.direction) : glm::vec3(0.0f, -1.0f, 0.0f);
+}
+
 enum class ShadeMode : int { Lit = 0, Unlit = 1, Emissive = 2 };
 
 struct Batch {
@@ -155,6 +161,8 @@ struct Renderer::Impl {
     struct {
         GLint viewProj, right, up, cameraPos, fogColor, fog;
     } particleU{};
+    GLint meshSunDir = -1, particleSunDir = -1;
+    SkyPass sky;
 
     std::unordered_map<std::uint32_t, GpuMesh> meshes;
     std::unordered_map<std::uint32_t, GpuTexture> textures;
@@ -300,6 +308,12 @@ bool Renderer::Impl::InitGl() {
     particleU = {loc(particleProgram, "uViewProj"), loc(particleProgram, "uRight"),
                  loc(particleProgram, "uUp"),       loc(particleProgram, "uCameraPos"),
                  loc(particleProgram, "uFogColor"), loc(particleProgram, "uFog")};
+    meshSunDir = loc(meshProgram, "uSunDir");
+    particleSunDir = loc(particleProgram, "uSunDir");
+    if (!sky.Init()) {
+        Log("sky shader build failed");
+        return false;
+    }
     for (int p = 0; p < 3; ++p) {
         uiProjection[p] = loc(uiPrograms[p], "uProjection");
         glUseProgram(uiPrograms[p]);
@@ -463,6 +477,7 @@ void Renderer::Shutdown() {
         glDeleteVertexArrays(2, vaos);
         const GLuint tex[] = {r.whiteTexture, r.glyphTexture};
         glDeleteTextures(2, tex);
+        r.sky.Destroy();
         glDeleteProgram(r.meshProgram);
         glDeleteProgram(r.particleProgram);
         for (GLuint p : r.uiPrograms) glDeleteProgram(p);
@@ -609,6 +624,9 @@ void Renderer::Impl::DrawScene(const FrameDesc& frame) {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClearColor(camera.background.r, camera.background.g, camera.background.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const glm::vec3 sunDir = SunDirection(frame.light);
+    // A fogged scene stands in the open: its background is a sky whose colours the fog also fades into.
+    if (frame.fog.enabled) sky.Draw(viewProj, glm::vec3(camera.background), sunDir);
 
     // Opaque items go front to back, so the depth test rejects hidden pixels before they are shaded: grouped
     // by mesh + shading, groups in order of their nearest item, nearest first inside a group. Transparent
@@ -702,6 +720,7 @@ void Renderer::Impl::DrawScene(const FrameDesc& frame) {
     glUniform3fv(meshU.cameraPos, 1, glm::value_ptr(camera.position));
     glUniform3fv(meshU.fogColor, 1, glm::value_ptr(glm::vec3(camera.background)));
     glUniform3f(meshU.fog, frame.fog.enabled ? 1.0f : 0.0f, frame.fog.start, frame.fog.end);
+    glUniform3fv(meshSunDir, 1, glm::value_ptr(sunDir));
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -766,6 +785,8 @@ void Renderer::Impl::DrawParticles(const FrameDesc& frame, const glm::mat4& view
     glUniform3fv(particleU.cameraPos, 1, glm::value_ptr(camera.position));
     glUniform3fv(particleU.fogColor, 1, glm::value_ptr(glm::vec3(camera.background)));
     glUniform3f(particleU.fog, frame.fog.enabled ? 1.0f : 0.0f, frame.fog.start, frame.fog.end);
+    const glm::vec3 sunDir = SunDirection(frame.light);
+    glUniform3fv(particleSunDir, 1, glm::value_ptr(sunDir));
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);

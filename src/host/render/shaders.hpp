@@ -1,5 +1,6 @@
 // GLSL 330 sources for the three passes: lit meshes (instanced), particles (instanced billboards), UI quads.
 #pragma once
+#include "host/render/sky.hpp"  // QV_SKY_GLSL: the fog's far colour
 
 namespace host::render::shaders {
 
@@ -26,7 +27,7 @@ void main() {
 )";
 
 // uMode: 0 lit, 1 unlit, 2 emissive. uFog: enabled, start, end.
-inline constexpr const char* kMeshFragment = R"(#version 330 core
+inline constexpr const char* kMeshFragment = "#version 330 core\n" QV_SKY_GLSL R"(
 in vec3 vWorld;
 in vec4 vColor;
 uniform int uMode;
@@ -35,7 +36,6 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform float uRim;
 uniform vec3 uCameraPos;
-uniform vec3 uFogColor;
 uniform vec3 uFog;
 out vec4 oColor;
 void main() {
@@ -60,7 +60,7 @@ void main() {
     }
     if (uFog.x > 0.5) {
         float f = clamp((dist - uFog.y) / max(uFog.z - uFog.y, 1e-3), 0.0, 1.0);
-        color = mix(color, uFogColor, f);
+        color = mix(color, SkyColor(-toCamera / max(dist, 1e-4)), f);
     }
     oColor = vec4(min(color, vec3(1.0)), vColor.a);
 }
@@ -85,12 +85,11 @@ void main() {
 }
 )";
 
-inline constexpr const char* kParticleFragment = R"(#version 330 core
+inline constexpr const char* kParticleFragment = "#version 330 core\n" QV_SKY_GLSL R"(
 in vec2 vCorner;
 in vec4 vColor;
 in vec3 vWorld;
 uniform vec3 uCameraPos;
-uniform vec3 uFogColor;
 uniform vec3 uFog;
 out vec4 oColor;
 void main() {
@@ -99,8 +98,10 @@ void main() {
     if (alpha < 0.004) discard;
     vec3 color = mix(vColor.rgb, vec3(1.0), 0.3 * (1.0 - r * r));
     if (uFog.x > 0.5) {
-        float f = clamp((length(uCameraPos - vWorld) - uFog.y) / max(uFog.z - uFog.y, 1e-3), 0.0, 1.0);
-        color = mix(color, uFogColor, f);
+        vec3 toCamera = uCameraPos - vWorld;
+        float dist = length(toCamera);
+        float f = clamp((dist - uFog.y) / max(uFog.z - uFog.y, 1e-3), 0.0, 1.0);
+        color = mix(color, SkyColor(-toCamera / max(dist, 1e-4)), f);
     }
     oColor = vec4(color, alpha);
 }

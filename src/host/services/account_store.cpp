@@ -9,6 +9,7 @@
 
 #include "host/log.hpp"
 #include "host/platform/clock.hpp"
+#include "host/platform/file.hpp"
 
 namespace host::services {
 
@@ -108,7 +109,7 @@ bool AccountStore::Open(const std::string& path) {
     if (OpenOnce(path, &notADatabase)) return true;
     if (!notADatabase) return false;
     // Not a database (or a damaged one): keep it aside for a look later and start again.
-    const std::string aside = path + ".corrupt-" + platform::FormatIsoUtc(platform::GetClock().UtcNowSeconds());
+    const std::string aside = platform::KeptAsideName(path);
     if (std::rename(path.c_str(), aside.c_str()) != 0) {
         LogErrorLine("services: the account store " + path + " is damaged and could not be set aside");
         return false;

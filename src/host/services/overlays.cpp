@@ -47,7 +47,10 @@ GameObject* Root(Runtime& rt, const char* name, Color shade) {
     root->AddComponent<ui::Rect>(ui::Rect::Stretch());
     GameObject* blocker = Widget(rt, root, "shade", ui::Rect::Stretch());
     Panel(blocker, shade, 0);
-    blocker->AddComponent<ui::Button>()->playArea = true;  // the topmost play area: taps and the space key end here
+    // The topmost play area: taps, the space key and touches of the buttons below all end here.
+    auto* swallow = blocker->AddComponent<ui::Button>();
+    swallow->playArea = true;
+    swallow->modal = true;
     return root;
 }
 

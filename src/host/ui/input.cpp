@@ -15,24 +15,38 @@ static bool Usable(const GameObject* o) {
     return b && b->interactable;
 }
 
-GameObject* InputSystem::HitTest(Vec2 p) const {
-    auto widgets = WidgetsInDrawOrder(runtime_);
+GameObject* HitTest(Runtime& runtime, Vec2 p) {
+    auto widgets = WidgetsInDrawOrder(runtime);
     for (auto it = widgets.rbegin(); it != widgets.rend(); ++it) {
         GameObject* o = *it;
         const Button* b = o->GetComponent<Button>();
-        if (!b || b->playArea || !Usable(o) || !BlocksInput(o)) continue;
+        if (!b || !Usable(o) || !BlocksInput(o) || (b->playArea && !b->modal)) continue;
         if (ComputeRect(o).Contains(p)) return o;
     }
-    return PlayArea();
+    return PlayArea(runtime);
 }
 
-GameObject* InputSystem::PlayArea() const {
-    auto widgets = WidgetsInDrawOrder(runtime_);
+GameObject* PlayArea(Runtime& runtime) {
+    auto widgets = WidgetsInDrawOrder(runtime);
     for (auto it = widgets.rbegin(); it != widgets.rend(); ++it) {
         const Button* b = (*it)->GetComponent<Button>();
         if (b && b->playArea && Usable(*it)) return *it;
     }
     return nullptr;
+}
+
+bool InputSystem::AimAtCentre(GameObject* button, Vec2& point, std::string& refusal) const {
+    refusal.clear();
+    if (!Usable(button)) {
+        refusal = "it is not an active, interactable button";
+        return false;
+    }
+    point = ComputeRect(button).Center();
+    GameObject* receiver = HitTest(point);
+    if (receiver == button) return true;
+    refusal = receiver ? "a touch there reaches " + receiver->name() : "a touch there reaches nothing";
+    if (!BlocksInput(button)) refusal += " (it is under a group that takes no input)";
+    return false;
 }
 
 void InputSystem::DoPress(GameObject* o) {

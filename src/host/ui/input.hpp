@@ -9,6 +9,11 @@
 
 namespace host::ui {
 
+// The button a press at this point reaches: the topmost usable button under it, else the topmost play area
+// (null when there is none).
+GameObject* HitTest(Runtime& runtime, Vec2 canvasPoint);
+GameObject* PlayArea(Runtime& runtime);
+
 class InputSystem : public System {
 public:
     explicit InputSystem(Runtime& runtime) : runtime_(runtime) { runtime_.AddSystem(this); }
@@ -18,14 +23,17 @@ public:
     void PointerDown(Vec2 canvasPoint);
     void PointerUp(Vec2 canvasPoint);
     void TapKey();                        // the space key: a tap on the play area
-    void Press(GameObject* button);       // a press aimed at this button (the driver)
+    void Press(GameObject* button);       // a press aimed at this button, skipping the hit test
     void Release(GameObject* button);     // its release
+    // A finger aimed at the centre of a button, as a player would touch it: true when the hit test gives that
+    // point to the button; otherwise `refusal` says who would get the touch and nothing is queued.
+    bool AimAtCentre(GameObject* button, Vec2& point, std::string& refusal) const;
     // Handled at the next frame start, in order.
     void FrameStart() override;
 
     // The button a press at this point would reach (the play area if none), or null.
-    GameObject* HitTest(Vec2 canvasPoint) const;
-    GameObject* PlayArea() const;
+    GameObject* HitTest(Vec2 canvasPoint) const { return ui::HitTest(runtime_, canvasPoint); }
+    GameObject* PlayArea() const { return ui::PlayArea(runtime_); }
 
 private:
     struct Ev {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <exception>
 
 #include "host/log.hpp"
@@ -61,6 +62,15 @@ float EffectiveAlpha(const GameObject* object) {
     for (const Transform* t = &object->transform(); t; t = t->parent())
         if (const Group* g = t->gameObject()->GetComponent<Group>()) a *= g->alpha;
     return a;
+}
+
+float TextScale(const GameObject* object) {
+    Vec2 s{1, 1};
+    for (const Transform* t = &object->transform(); t; t = t->parent()) {
+        if (t->gameObject()->GetComponent<Canvas>()) break;
+        s *= Vec2(t->localScale().x, t->localScale().y);
+    }
+    return std::max(0.0f, std::min(std::abs(s.x), std::abs(s.y)));
 }
 
 bool BlocksInput(const GameObject* object) {

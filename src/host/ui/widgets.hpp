@@ -110,12 +110,16 @@ struct Button : Component {
     Event onClick;   // released over the button
     bool interactable = true;
     bool playArea = false;  // the play area: takes presses that hit no other button, and the space key
+    bool modal = false;     // a play area that also swallows touches of every button drawn below it (overlays)
     bool pressed = false;
 };
 
 // The placed rect of a widget in canvas units, following anchors up to its canvas.
 RectF ComputeRect(const GameObject* object);
 float EffectiveAlpha(const GameObject* object);  // product of the groups above and at the object
+// The scale a widget's text is drawn at: the product of its own and its parents' scales up to the canvas (the
+// smaller of x and y, so text that grows with a plate never spills out of it).
+float TextScale(const GameObject* object);
 bool BlocksInput(const GameObject* object);
 
 // Widgets of live active canvases in draw order (first drawn first).

@@ -181,7 +181,7 @@ void SceneView::Build(Runtime& rt, render::FrameDesc& frame) {
             item.color.a *= alpha;
             item.outlineColor.a *= alpha;
             item.text = txt->text;
-            item.fontSize = txt->fontSize * o->transform().localScale().y;
+            item.fontSize = txt->fontSize * ui::TextScale(o);
             item.halign = H(txt->align);
             item.valign = V(txt->valign);
             item.outline = txt->outline;

@@ -1,7 +1,7 @@
 // Stream decoder: reads records one at a time, keeping the objects still being filled on an explicit stack
 // (a class waiting for members, an array waiting for elements), so nesting depth costs heap, not call stack.
 // Typed primitive members and primitive array elements are read raw; everything else is a record. After the
-// message end, references are resolved and the graph is checked to be acyclic.
+// message end, references are resolved. Every allocation the graph makes is charged against a memory budget.
 #include "profile/nrbf/decoder.hpp"
 
 #include <limits>
@@ -69,12 +69,19 @@ bool IsDecimalText(const std::string& s) {
 
 class Parser {
 public:
-    explicit Parser(std::span<const std::uint8_t> bytes) : in_(bytes) {}
+    Parser(std::span<const std::uint8_t> bytes, const DecodeOptions& options) : in_(bytes), options_(options) {
+        limit_ = options.memoryLimit;
+        if (limit_ == 0) {
+            limit_ = kMaxMemory;
+            if (bytes.size() < kMaxMemory / kMemoryPerInputByte) limit_ = bytes.size() * kMemoryPerInputByte;
+        }
+    }
 
     std::size_t Offset() const { return in_.Offset(); }
 
     Graph Run() {
         ReadHeader();
+        Charge(kBaseCost);
         stack_.push_back({});
         for (;;) {
             Frame& f = stack_.back();
@@ -83,15 +90,19 @@ public:
                 continue;
             }
             Slot slot = f.slot;
+            expectArrayOf_ = f.arrayOf;
             if (f.kind == Frame::Kind::Class) {
                 auto& obj = std::get<ClassObject>(graph_.objects[f.object].body);
                 const TypeInfo& type = graph_.classes[obj.classInfo].members[f.next].type;
                 if (type.type == BinaryType::Primitive) {
-                    obj.values.push_back(Value::Of(ReadPrimitive(type.primitive)));
+                    Primitive p = ReadPrimitive(type.primitive);
+                    Charge(p.text.size());
+                    obj.values.push_back(Value::Of(std::move(p)));
                     ++f.next;
                     continue;
                 }
                 slot = SlotFor(type.type);
+                expectArrayOf_ = type.type == BinaryType::PrimitiveArray ? type.primitive : PrimitiveType::None;
             }
             if (!ReadRecord(slot)) break;
         }
@@ -107,6 +118,7 @@ private:
         std::uint32_t object = 0;  // index into graph_.objects
         std::uint64_t next = 0;    // next member / element to fill
         std::uint64_t count = 0;
+        PrimitiveType arrayOf = PrimitiveType::None;  // elements declared as arrays of this primitive (arrays)
     };
 
     void ReadHeader() {
@@ -140,7 +152,8 @@ private:
                 if (slot == Slot::Top) Fail("reference at top level");
                 std::int32_t id = in_.I32("reference");
                 if (id <= 0) Fail("reference to non-positive id " + std::to_string(id));
-                references_.push_back(id);
+                Charge(3 * sizeof(Reference));
+                references_.push_back(Reference{id, expectArrayOf_});
                 Place(Value::Ref(id));
                 return true;
             }
@@ -148,13 +161,16 @@ private:
                 if (slot != Slot::Any) Fail(std::string("typed primitive ") + SlotName(slot));
                 std::uint8_t p = in_.U8("typed primitive");
                 if (!IsValuePrimitive(p)) Fail("bad primitive type " + std::to_string(p));
-                Place(Value::Of(ReadPrimitive(static_cast<PrimitiveType>(p))));
+                Primitive value = ReadPrimitive(static_cast<PrimitiveType>(p));
+                Charge(value.text.size());
+                Place(Value::Of(std::move(value)));
                 return true;
             }
             case RecordType::BinaryObjectString: {
                 if (slot == Slot::Array) Fail(std::string("string ") + SlotName(slot));
                 std::int32_t id = in_.I32("string");
                 std::string text = in_.String("string");
+                Charge(text.size());
                 NewObject(id, StringObject{std::move(text)});
                 Place(Value::Ref(id));
                 return true;
@@ -196,8 +212,10 @@ private:
                 std::get<ClassObject>(graph_.objects[f.object].body).values.push_back(std::move(v));
                 break;
             case Frame::Kind::Array:
-                if (v.kind != Value::Kind::Null)
+                if (v.kind != Value::Kind::Null) {
+                    Charge(3 * sizeof(std::pair<std::uint64_t, Value>));
                     std::get<ArrayObject>(graph_.objects[f.object].body).items.emplace_back(f.next, std::move(v));
+                }
                 break;
         }
         ++f.next;
@@ -205,20 +223,26 @@ private:
 
     std::uint32_t NewObject(std::int32_t id, decltype(Object::body) body) {
         if (id == 0) Fail("object id 0");
+        // The object list doubles as it grows: old and new storage are both held while it moves.
+        Charge(3 * sizeof(Object) + kMapNode);
         auto index = static_cast<std::uint32_t>(graph_.objects.size());
         if (!graph_.byId.emplace(id, index).second) Fail("duplicate object id " + std::to_string(id));
         graph_.objects.push_back(Object{id, std::move(body)});
         return index;
     }
 
-    void PushFrame(Frame::Kind kind, std::uint32_t object, std::uint64_t count, Slot slot = Slot::Any) {
-        if (count > 0) stack_.push_back(Frame{kind, slot, object, 0, count});
+    void PushFrame(Frame::Kind kind, std::uint32_t object, std::uint64_t count, Slot slot = Slot::Any,
+                   PrimitiveType arrayOf = PrimitiveType::None) {
+        if (count == 0) return;
+        if (stack_.size() == stack_.capacity()) Charge(stack_.capacity() * sizeof(Frame) * 2 + sizeof(Frame));
+        stack_.push_back(Frame{kind, slot, object, 0, count, arrayOf});
     }
 
     void ReadLibrary() {
         std::int32_t id = in_.I32("library");
         std::string name = in_.String("library name");
         if (id <= 0) Fail("library id " + std::to_string(id) + " is not positive");
+        Charge(kMapNode + name.size());
         if (!graph_.libraries.emplace(id, std::move(name)).second) Fail("duplicate library id " + std::to_string(id));
     }
 
@@ -230,7 +254,8 @@ private:
         std::int64_t n = type == RecordType::ObjectNullMultiple256 ? in_.U8("null run") : in_.I32("null run");
         Frame& f = stack_.back();
         if (f.kind != Frame::Kind::Array) Fail("null run outside an array");
-        if (n < 0 || static_cast<std::uint64_t>(n) > f.count - f.next) Fail("null run past the end of its array");
+        if (n < 1) Fail("null run of " + std::to_string(n) + " objects");
+        if (static_cast<std::uint64_t>(n) > f.count - f.next) Fail("null run past the end of its array");
         f.next += static_cast<std::uint64_t>(n);
     }
 
@@ -244,9 +269,13 @@ private:
                 t.primitive = static_cast<PrimitiveType>(p);
                 break;
             }
-            case BinaryType::SystemClass: t.className = in_.String("member class name"); break;
+            case BinaryType::SystemClass:
+                t.className = in_.String("member class name");
+                Charge(t.className.size());
+                break;
             case BinaryType::Class:
                 t.className = in_.String("member class name");
+                Charge(t.className.size());
                 t.libraryId = in_.I32("member class library");
                 CheckLibrary(t.libraryId);
                 break;
@@ -273,12 +302,19 @@ private:
             ci.name = in_.String("class name");
             std::int32_t n = in_.I32("member count");
             if (n < 0 || static_cast<std::size_t>(n) > in_.Remaining()) Fail("member count beyond the input");
-            for (std::int32_t i = 0; i < n; ++i) ci.members.push_back(MemberInfo{in_.String("member name"), {}});
+            Charge(2 * sizeof(ClassInfo) + kMapNode + ci.name.size() + static_cast<std::size_t>(n) * sizeof(MemberInfo));
+            ci.members.reserve(static_cast<std::size_t>(n));
+            for (std::int32_t i = 0; i < n; ++i) {
+                ci.members.push_back(MemberInfo{in_.String("member name"), {}});
+                Charge(ci.members.back().name.size());
+            }
             ci.typed = type == RecordType::SystemClassWithMembersAndTypes ||
                        type == RecordType::ClassWithMembersAndTypes;
             if (ci.typed) {
                 for (auto& m : ci.members) m.type.type = ReadBinaryType("member types");
                 for (auto& m : ci.members) ReadTypeDetail(m.type);
+            } else {
+                ApplyKnownLayout(ci);
             }
             if (type == RecordType::ClassWithMembers || type == RecordType::ClassWithMembersAndTypes) {
                 ci.libraryId = in_.I32("class library");
@@ -290,6 +326,7 @@ private:
         std::size_t members = graph_.classes[info].members.size();
         // Every member value takes at least a byte.
         if (members > in_.Remaining()) Fail("class members beyond the input");
+        Charge(members * sizeof(Value));
         ClassObject obj{info, {}};
         obj.values.reserve(members);
         std::uint32_t index = NewObject(id, std::move(obj));
@@ -311,6 +348,7 @@ private:
             if (rank < 1 || rank > kMaxArrayRank || (!multi && rank != 1))
                 Fail("bad array rank " + std::to_string(rank));
             a.count = 1;
+            Charge(4 * static_cast<std::size_t>(rank) * sizeof(std::int32_t));
             for (std::int32_t i = 0; i < rank; ++i) {
                 std::int32_t len = in_.I32("array lengths");
                 if (len < 0) Fail("negative array length");
@@ -331,6 +369,7 @@ private:
             a.element.type = ReadBinaryType("array element type");
             ReadTypeDetail(a.element);
         } else {
+            Charge(4 * sizeof(std::int32_t));
             std::int32_t len = in_.I32("array length");
             if (len < 0) Fail("negative array length");
             a.lengths = {len};
@@ -345,8 +384,12 @@ private:
                 a.element.type = type == RecordType::ArraySingleString ? BinaryType::String : BinaryType::Object;
             }
         }
+        if (expectArrayOf_ != PrimitiveType::None && (!a.IsPrimitive() || a.element.primitive != expectArrayOf_))
+            Fail("array of other elements where an array of " + PrimitiveName(expectArrayOf_) + " belongs");
         if (a.IsPrimitive()) ReadPrimitiveElements(a);
         Slot elementSlot = SlotFor(a.element.type);
+        PrimitiveType elementArrayOf =
+            a.element.type == BinaryType::PrimitiveArray ? a.element.primitive : PrimitiveType::None;
         bool records = !a.IsPrimitive();
         std::uint64_t count = a.count;
         std::uint32_t index = NewObject(id, std::move(a));
@@ -355,16 +398,21 @@ private:
             expectCallArray_ = false;
         }
         Place(Value::Ref(id));
-        if (records) PushFrame(Frame::Kind::Array, index, count, elementSlot);
+        if (records) PushFrame(Frame::Kind::Array, index, count, elementSlot, elementArrayOf);
     }
 
     void ReadPrimitiveElements(ArrayObject& a) {
         PrimitiveType t = a.element.primitive;
         if (a.count > in_.Remaining() / MinWireSize(t)) Fail("array length beyond the input");
         if (t == PrimitiveType::Decimal) {
+            Charge(a.count * sizeof(std::string));
             a.texts.reserve(a.count);
-            for (std::uint64_t i = 0; i < a.count; ++i) a.texts.push_back(ReadDecimal());
+            for (std::uint64_t i = 0; i < a.count; ++i) {
+                a.texts.push_back(ReadDecimal());
+                Charge(a.texts.back().size());
+            }
         } else {
+            Charge(a.count * sizeof(std::uint64_t));
             a.bits.reserve(a.count);
             for (std::uint64_t i = 0; i < a.count; ++i) a.bits.push_back(ReadBits(t));
         }
@@ -435,8 +483,12 @@ private:
         std::int32_t n = in_.I32("message arguments");
         if (n < 0 || static_cast<std::size_t>(n) > in_.Remaining()) Fail("argument count beyond the input");
         std::vector<Primitive> out;
+        Charge(static_cast<std::size_t>(n) * sizeof(Primitive));
         out.reserve(static_cast<std::size_t>(n));
-        for (std::int32_t i = 0; i < n; ++i) out.push_back(ValueWithCode());
+        for (std::int32_t i = 0; i < n; ++i) {
+            out.push_back(ValueWithCode());
+            Charge(out.back().text.size());
+        }
         return out;
     }
 
@@ -465,56 +517,65 @@ private:
     }
 
     void Resolve() {
-        for (std::int32_t id : references_)
-            if (!graph_.Find(id)) Fail("reference to missing object id " + std::to_string(id));
+        for (const Reference& r : references_) {
+            const Object* target = graph_.Find(r.id);
+            if (!target) Fail("reference to missing object id " + std::to_string(r.id));
+            if (r.arrayOf == PrimitiveType::None) continue;
+            const auto* a = std::get_if<ArrayObject>(&target->body);
+            if (!a || !a->IsPrimitive() || a->element.primitive != r.arrayOf)
+                Fail("reference to object id " + std::to_string(r.id) + " where an array of " +
+                     PrimitiveName(r.arrayOf) + " belongs");
+        }
         if (!graph_.message && !graph_.Find(graph_.rootId)) {
             if (!nullRoot_) Fail("root object id " + std::to_string(graph_.rootId) + " not in the stream");
             graph_.nullRoot = true;
         }
-        CheckAcyclic();
     }
 
-    // Object ids a node refers to, one at a time.
-    const Value* Edge(const Object& o, std::size_t k) const {
-        if (auto* c = std::get_if<ClassObject>(&o.body)) return k < c->values.size() ? &c->values[k] : nullptr;
-        if (auto* a = std::get_if<ArrayObject>(&o.body)) return k < a->items.size() ? &a->items[k].second : nullptr;
-        return nullptr;
-    }
-
-    // Iterative depth-first search; an edge back to an object still on the path is a cycle.
-    void CheckAcyclic() const {
-        enum : std::uint8_t { New, OnPath, Done };
-        std::vector<std::uint8_t> state(graph_.objects.size(), New);
-        std::vector<std::pair<std::uint32_t, std::size_t>> path;
-        for (std::uint32_t start = 0; start < graph_.objects.size(); ++start) {
-            if (state[start] != New) continue;
-            state[start] = OnPath;
-            path.emplace_back(start, 0);
-            while (!path.empty()) {
-                auto& [node, edge] = path.back();
-                const Value* v = Edge(graph_.objects[node], edge++);
-                if (!v) {
-                    state[node] = Done;
-                    path.pop_back();
-                    continue;
-                }
-                if (v->kind != Value::Kind::Object) continue;
-                std::uint32_t target = graph_.byId.at(v->object);
-                if (state[target] == OnPath)
-                    Fail("reference cycle through object id " + std::to_string(v->object));
-                if (state[target] == New) {
-                    state[target] = OnPath;
-                    path.emplace_back(target, 0);
-                }
-            }
+    // Member types of an untyped class record, from a layout known for its class name.
+    void ApplyKnownLayout(ClassInfo& ci) const {
+        for (const KnownLayout& layout : options_.layouts) {
+            if (layout.className != ci.name) continue;
+            for (MemberInfo& m : ci.members)
+                for (const auto& [name, type] : layout.members)
+                    if (name == m.name) m.type = type;
+            return;
         }
     }
 
+    static std::string PrimitiveName(PrimitiveType t) {
+        switch (t) {
+            case PrimitiveType::Boolean: return "Boolean";
+            case PrimitiveType::Int32: return "Int32";
+            default: return "primitive type " + std::to_string(static_cast<int>(t));
+        }
+    }
+
+    // Counts bytes the graph is about to take; past the budget the stream is refused.
+    void Charge(std::size_t bytes) {
+        used_ += bytes;
+        if (used_ > limit_)
+            Fail("stream needs more than " + std::to_string(limit_) + " bytes of memory");
+    }
+
+    // Rough cost of one node of an ordered map, and of the parser's own fixed parts.
+    static constexpr std::size_t kMapNode = 64;
+    static constexpr std::size_t kBaseCost = 512;
+
+    struct Reference {
+        std::int32_t id = 0;
+        PrimitiveType arrayOf = PrimitiveType::None;  // the slot was declared as an array of this primitive
+    };
+
     ByteReader in_;
+    const DecodeOptions& options_;
+    std::size_t limit_ = 0;
+    std::size_t used_ = 0;
+    PrimitiveType expectArrayOf_ = PrimitiveType::None;  // what the record being read must be an array of
     Graph graph_;
     std::vector<Frame> stack_;
     std::map<std::int32_t, std::uint32_t> metadataById_;  // class object id -> Graph::classes index
-    std::vector<std::int32_t> references_;
+    std::vector<Reference> references_;
     bool expectCallArray_ = false;
     bool sawTopValue_ = false;
     bool nullRoot_ = false;  // the first top-level value was a null
@@ -522,9 +583,9 @@ private:
 
 }  // namespace
 
-DecodeOutcome Decode(std::span<const std::uint8_t> bytes) {
+DecodeOutcome Decode(std::span<const std::uint8_t> bytes, const DecodeOptions& options) {
     DecodeOutcome out;
-    Parser parser(bytes);
+    Parser parser(bytes, options);
     try {
         out.graph = parser.Run();
         out.ok = true;

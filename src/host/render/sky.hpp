@@ -1,0 +1,48 @@
+// The sky behind a fogged scene: a full-screen gradient by view direction, derived from the camera's background
+// colour (so level fades and colour cycles still show). The same colour function is the fog's far colour in the
+// mesh and particle shaders, so distant things melt into the sky behind them rather than into one flat tone.
+#pragma once
+#include <glm/glm.hpp>
+
+#include "host/render/gl.hpp"
+
+namespace host::render {
+
+// GLSL: `vec3 SkyColor(vec3 dir)` for a normalised world direction, from the uniform `uFogColor` (the camera
+// background). A pale haze at the horizon, the background itself a little above and below, deepening and
+// richer toward the zenith and toward the void straight down (a light grey background deepens into a cool
+// blue there, so it never reads as flat grey), with a soft glow toward the light.
+#define QV_SKY_GLSL \
+    "uniform vec3 uFogColor;\n" \
+    "uniform vec3 uSunDir;\n" \
+    "vec3 SkyColor(vec3 d) {\n" \
+    "    vec3 b = uFogColor;\n" \
+    "    float lum = dot(b, vec3(0.299, 0.587, 0.114));\n" \
+    "    vec3 rich = clamp(mix(vec3(lum), b, 1.45), 0.0, 1.0);\n" \
+    "    vec3 haze = mix(b, vec3(1.0), 0.26 + 0.1 * (1.0 - lum));\n" \
+    "    vec3 up = rich * 0.78;\n" \
+    "    vec3 down = rich * (0.5 + 0.12 * lum);\n" \
+    "    float chroma = max(b.r, max(b.g, b.b)) - min(b.r, min(b.g, b.b));\n" \
+    "    down += vec3(-0.04, 0.0, 0.09) * clamp(1.0 - chroma * 6.0, 0.0, 1.0) * smoothstep(0.4, 0.6, lum);\n" \
+    "    float y = d.y;\n" \
+    "    vec3 c = mix(haze, b, smoothstep(0.0, 0.2, abs(y)));\n" \
+    "    c = mix(c, up, smoothstep(0.1, 0.9, y));\n" \
+    "    c = mix(c, down, smoothstep(0.12, 0.85, -y));\n" \
+    "    float sun = max(dot(d, -uSunDir), 0.0);\n" \
+    "    c += (vec3(1.0, 0.95, 0.85) - c) * 0.22 * pow(sun, 6.0);\n" \
+    "    return c;\n" \
+    "}\n"
+
+class SkyPass {
+public:
+    bool Init();
+    void Destroy();
+    // Fills the bound target's colour with the gradient (no depth writes). `sunDir`: where the light travels.
+    void Draw(const glm::mat4& viewProj, const glm::vec3& background, const glm::vec3& sunDir);
+
+private:
+    GLuint program_ = 0, vao_ = 0;
+    GLint inverseViewProj_ = -1, fogColor_ = -1, sunDir_ = -1;
+};
+
+}  // namespace host::render

@@ -1,0 +1,57 @@
+// UI text drawn at its parents' scale: the render bridge sizes a label's font by its own and its parents'
+// scales up to the canvas (the smaller of x and y), so a label stays inside a plate that grows or shrinks.
+#include <gtest/gtest.h>
+
+#include "host/render/renderer.hpp"
+#include "host/runtime.hpp"
+#include "host/ui/widgets.hpp"
+#include "host/view/scene_view.hpp"
+
+namespace ui = host::ui;
+using host::Vec3;
+
+namespace {
+
+TEST(TextScale, LabelsTakeTheirParentsScalesUpToTheCanvas) {
+    const struct {
+        Vec3 canvas, plate, label;
+        float font;
+    } cases[] = {
+        {Vec3(1), Vec3(1), Vec3(1), 40},
+        {Vec3(1), Vec3(1), Vec3(0.5f), 20},                   // its own scale, as before
+        {Vec3(1), Vec3(0.5f), Vec3(1), 20},                   // a shrinking plate shrinks its label
+        {Vec3(1), Vec3(1.5f), Vec3(2), 120},                  // scales multiply
+        {Vec3(1), Vec3(2, 0.5f, 1), Vec3(1), 20},             // squashed: the smaller of x and y
+        {Vec3(3), Vec3(0.5f), Vec3(1), 20},                   // the canvas's own scale is not the label's
+        {Vec3(1), Vec3(0), Vec3(1), 0},
+    };
+    host::render::Renderer renderer;
+    ASSERT_TRUE(renderer.Init({.backend = host::render::WindowDesc::Backend::Null}));
+    for (const auto& c : cases) {
+        host::Runtime rt;
+        host::GameObject* canvas = rt.NewObject("canvas");
+        canvas->AddComponent<ui::Canvas>();
+        canvas->transform().SetLocalScale(c.canvas);
+        host::GameObject* plate = rt.NewObject("plate", canvas);
+        plate->AddComponent<ui::Rect>(ui::Rect::Centered({0.5f, 0.5f}, {300, 100}));
+        plate->AddComponent<ui::Image>();
+        plate->transform().SetLocalScale(c.plate);
+        host::GameObject* label = rt.NewObject("label", plate);
+        label->AddComponent<ui::Rect>(ui::Rect::Stretch());
+        auto* text = label->AddComponent<ui::Text>();
+        text->text = "Desert";
+        text->fontSize = 40;
+        label->transform().SetLocalScale(c.label);
+
+        host::SceneView view(renderer);
+        host::render::FrameDesc frame;
+        view.Build(rt, frame);
+        const host::render::UIItem* drawn = nullptr;
+        for (const auto& item : frame.ui)
+            if (item.kind == host::render::UIItem::Kind::Text) drawn = &item;
+        ASSERT_NE(drawn, nullptr);
+        EXPECT_NEAR(drawn->fontSize, c.font, 1e-3f) << c.plate.x << " " << c.label.x;
+    }
+}
+
+}  // namespace
