@@ -43,7 +43,9 @@ constexpr float kCentreX = 270, kCentreY = 480;
 Color g_background = Color(0, 0, 0);
 
 void BuildIcon(host::Runtime& rt) {
-    rt.NewObject("camera")->AddComponent<host::Camera>()->background = g_background;
+    auto* camera = rt.NewObject("camera")->AddComponent<host::Camera>();
+    camera->background = g_background;
+    camera->fog = false;  // a plain background: no sky gradient, so the two pictures differ only by coverage
     host::GameObject* canvas = kit::NewCanvas(rt, "IconCanvas", 0);
     const Vec2 square{kSide, kSide};
     host::GameObject* root = kit::Widget(rt, canvas, "icon", kit::At(kCentreX, kCentreY, square));
