@@ -19,6 +19,15 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# retry COMMAND...: runs COMMAND until it succeeds, for up to about 10 s (a loaded machine draws late).
+retry() {
+  local until=$((SECONDS + 10)) out
+  while :; do
+    out=$("$@" 2>&1) && { echo "$out"; return 0; }
+    [ "$SECONDS" -ge "$until" ] && { echo "$out"; return 1; }
+    sleep 0.5
+  done
+}
 check() {  # check NAME COMMAND...: one line, counted
   local name=$1
   shift
@@ -89,7 +98,6 @@ fi
 check "a portrait window opens" waitfor 540x960 geometry
 build_font() { grep -m1 "^Font: $build/data/fonts/" "$work/game.log" || { grep "^Font" "$work/game.log"; return 1; }; }
 check "the game finds its font in the build tree" build_font
-sleep 1.5  # the start screen's card pops in
 
 started_screen() {
   shot start
@@ -99,13 +107,11 @@ started_screen() {
   [ "${count:-0}" -gt 2000 ] || { echo "no title card"; return 1; }
   echo "$colours colours, title card at x $x0-$x1"
 }
-check "the start screen is drawn (not blank)" started_screen
+sleep 1  # the title card pops in; its size is measured once it has settled
+check "the start screen is drawn (not blank)" retry started_screen
 
 # Landscape: the 540 x 960 canvas scales to the height and sits in the middle, the title card with it.
 letterboxed() {
-  xdotool windowsize "$win" 1000 600
-  waitfor 1000x600 geometry >/dev/null || { echo "the window stayed $(geometry)"; return 1; }
-  sleep 0.5
   shot wide
   read -r px0 _ px1 _ < <($image title "$work/start.xwd")
   read -r x0 _ x1 _ count < <($image title "$work/wide.xwd")
@@ -122,7 +128,9 @@ print(f"title card {got_w:.0f} px wide centred at x {got_c:.0f} (letterboxed: {w
 sys.exit(0 if ok else 1)
 PY
 }
-check "a wide window keeps the portrait canvas centred" letterboxed
+xdotool windowsize "$win" 1000 600
+check "the window takes a landscape size" waitfor 1000x600 geometry
+check "a wide window keeps the portrait canvas centred" retry letterboxed
 xdotool windowsize "$win" 540 960
 check "the window goes back to portrait" waitfor 540x960 geometry
 sleep 0.5
@@ -131,13 +139,12 @@ sleep 0.5
 # card fades out, and the run's score reaches the save when the window closes.
 xdotool mousemove --window "$win" 270 520 click 1
 run_started() {
-  sleep 1.5
   shot run
   read -r _ _ _ _ count < <($image title "$work/run.xwd")
   [ "${count:-0}" -lt 100 ] || { echo "the title card is still up"; return 1; }
   echo "the title card is gone"
 }
-check "a click on the start screen starts a run" run_started
+check "a click on the start screen starts a run" retry run_started
 
 full_state() { xprop -id "$win" _NET_WM_STATE | grep -q FULLSCREEN && echo full || echo windowed; }
 xdotool windowactivate --sync "$win" >/dev/null 2>&1
