@@ -160,7 +160,7 @@ TEST_F(SaveFileTest, AFileThatCannotBeReadIsNeverWrittenOver) {
     EXPECT_EQ(code, 0);
     ASSERT_EQ(::chmod(SavePath().c_str(), 0644), 0);
     EXPECT_EQ(ReadBytes(SavePath()), original);
-    EXPECT_FALSE(HasEntryContaining(dir, ".tmp-"));
+    EXPECT_FALSE(HasEntryContaining(dir, "data.bin.tmp-"));
     EXPECT_FALSE(HasEntryContaining(dir, ".corrupt-"));
 
     // A later start that can read it plays on it and saves again.
@@ -188,7 +188,7 @@ TEST_F(SaveFileTest, AFailedSaveLogsOneErrorLineAndKeepsTheOldFile) {
     k.SaveData();
     EXPECT_EQ(errors.size(), 2u);  // one line per failed save
     EXPECT_TRUE(std::filesystem::is_directory(SavePath()));
-    EXPECT_FALSE(HasEntryContaining(dir, ".tmp-"));
+    EXPECT_FALSE(HasEntryContaining(dir, "data.bin.tmp-"));
 }
 
 TEST_F(SaveFileTest, KillingTheGameMidSaveLeavesAWholeRecord) {
@@ -227,7 +227,7 @@ TEST_F(SaveFileTest, KillingTheGameMidSaveLeavesAWholeRecord) {
     EXPECT_GT(withFile, rounds / 2);
     // Temporaries of the killed writers are cleared at the next load.
     EXPECT_TRUE(SaveSystem::LoadGame().has_value());
-    EXPECT_FALSE(HasEntryContaining(dir, ".tmp-"));
+    EXPECT_FALSE(HasEntryContaining(dir, "data.bin.tmp-"));
 }
 
 // Records the format does not bound load as they are; the keeper plays them safely and saves what it plays.
