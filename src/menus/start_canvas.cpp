@@ -1,4 +1,4 @@
-// The start canvas's single-instance rule and its pause recovery.
+// The start canvas's single-instance rule, its title shown only in the start scene, and its pause recovery.
 #include "menus/start_canvas.hpp"
 
 #include "host/api.hpp"
@@ -24,7 +24,14 @@ void startCanvas::OnApplicationPause(bool paused) {
     if (paused) forceLoad = true;
 }
 
+void startCanvas::ShowTitle(bool shown) {
+    for (const char* name : {"logo", "tap"})
+        if (host::Transform* t = transform().Find(name))
+            if (t->gameObject()->activeSelf() != shown) t->gameObject()->SetActive(shown);
+}
+
 void startCanvas::Update() {
+    ShowTitle(host::ActiveSceneName() == kStartScene);
     if (!forceLoad) return;
     forceLoad = false;
     if (game::GameDataObj* keeper = GameDataObjScript.get()) keeper->ResumeFromPause();

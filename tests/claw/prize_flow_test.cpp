@@ -9,6 +9,7 @@
 #include "claw/claw.hpp"
 #include "claw/priceball.hpp"
 #include "game_session.hpp"
+#include "host/ui/widgets.hpp"
 #include "profile/game_data_obj.hpp"
 
 namespace {
@@ -31,6 +32,13 @@ struct PrizeFlow : ::testing::Test {
     std::string Label(const std::string& name) {
         const auto snap = g.Snapshot();
         return snap["labels"].contains(name) ? snap["labels"][name].get<std::string>() : "(absent)";
+    }
+    // The start screen's title as it stands, shown or not.
+    std::string Title() {
+        host::GameObject* canvas = g.rt().FindWithTag("startCanvas");
+        host::Transform* t = canvas ? canvas->transform().Find("logo/ribbon/logoName") : nullptr;
+        auto* text = t ? t->gameObject()->GetComponent<host::ui::Text>() : nullptr;
+        return text ? text->text : "(none)";
     }
     // Holds an arrow until the claw's axis is within 0.14 of `to` along that axis.
     void Steer(bool alongX, float to) {
@@ -90,13 +98,29 @@ TEST_F(PrizeFlow, AimedGameWinsACapsuleThatNamesItsPrizeWhileTheTitleStays) {
     g.Seconds(2);
     const std::string prize = Label("name");
     EXPECT_EQ(prize, keeper->skinname[static_cast<std::size_t>(keeper->characterSelected)]);
-    EXPECT_EQ(Label("logoName"), "Quorvanta");
+    EXPECT_EQ(Label("logoName"), "(absent)");  // off the screen outside the start screen
+    EXPECT_EQ(Title(), "Quorvanta");
     EXPECT_EQ(Label("curtainName"), "Quorvanta");
 
     Tap("back");
     g.Seconds(1.5);
     ASSERT_EQ(g.rt().ActiveSceneName(), "01");
     EXPECT_EQ(Label("logoName"), "Quorvanta");
+}
+
+// However the room is reached (the menu bar's button, or loaded straight away), the start screen's title is off
+// the screen there and back on the start screen afterwards.
+TEST_F(PrizeFlow, TheRoomLooksTheSameHoweverItIsReached) {
+    const auto titleShown = [&] { return Label("logoName") != "(absent)" || Label("tap") != "(absent)"; };
+    ASSERT_TRUE(titleShown());
+    g.rt().LoadScene("price");
+    g.Frames(2);
+    ASSERT_EQ(g.rt().ActiveSceneName(), "price");
+    EXPECT_FALSE(titleShown());
+    Tap("back");
+    g.Seconds(1.5);
+    ASSERT_EQ(g.rt().ActiveSceneName(), "01");
+    EXPECT_TRUE(titleShown());
 }
 
 TEST_F(PrizeFlow, UnlockScenePausesTheMusicAndTheBackButtonResumesIt) {

@@ -7,6 +7,7 @@
 #include "claw/sphere.hpp"
 #include "content/claw/claw.hpp"
 #include "fixture.hpp"
+#include "host/services/overlays.hpp"
 
 namespace clawtest {
 namespace {
@@ -121,6 +122,29 @@ TEST_F(Scenes, CapsuleScenesOpenByTap) {
     }
     EXPECT_EQ(Keeper().PendingUnlockNo, 0);
     EXPECT_TRUE(Keeper().characterUnlocked[19]);
+}
+
+// The leaderboard overlay stays over scene changes; its rows must not be taken for the capsule's own label.
+TEST_F(Scenes, CapsuleNamesItsPrizeWithTheLeaderboardOpen) {
+    namespace ov = host::services::overlays;
+    host::GameObject* board = ov::BuildLeaderboard(*rt, {{"Rival", 200}, {"Me", 120}}, "", [] {});
+    host::Random::Seed(4);
+    Load("pricenormal");
+    auto* s = Find<game::sphere>("sphere");
+    ASSERT_NE(s, nullptr);
+    s->Open();  // the overlay takes the touches
+    Seconds(1.6);
+    ASSERT_TRUE(s->Present);
+    host::Transform* own = rt->Find("CapsuleCanvas")->transform().Find("name");
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->gameObject()->GetComponent<host::ui::Text>()->text, s->name);
+    std::vector<std::string> rows;
+    for (host::GameObject* o : rt->LiveObjects())
+        if (o->transform().IsChildOf(&board->transform()))
+            if (auto* t = o->GetComponent<host::ui::Text>()) rows.push_back(t->text);
+    EXPECT_NE(std::find(rows.begin(), rows.end(), "1.  Rival"), rows.end());
+    EXPECT_NE(std::find(rows.begin(), rows.end(), "2.  Me"), rows.end());
+    rt->Destroy(board);
 }
 
 }  // namespace

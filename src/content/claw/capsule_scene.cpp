@@ -190,7 +190,8 @@ void BuildCapsuleScene(host::Runtime& rt, const std::string& name) {
     titleText->fontSize = 64;
     titleText->color = theme.shell;
     GameObject* label = rt.NewObject("name", canvas);
-    label->AddComponent<ui::Rect>(ui::Rect::Centered({0.5f, 0.8f}, {520, 90}));
+    // Clear of the menu bar at the screen's foot.
+    label->AddComponent<ui::Rect>(ui::Rect::Centered({0.5f, 0.71f}, {520, 90}));
     auto* nameText = label->AddComponent<ui::Text>();
     nameText->text = "Tap to open!";
     nameText->fontSize = 54;

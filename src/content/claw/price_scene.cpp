@@ -182,16 +182,17 @@ void BuildClaw(host::Runtime& rt) {
     follow->floorY = 0.03f;
 }
 
-// The ball pit's places: four rows across the reach of the claw, the two front rows right of the chute.
+// The ball pit's places: three rows across the reach of the claw, with a gap of most of a ball's radius between
+// neighbours, so that a claw brought down beside a ball lands a finger on it instead of finding another one
+// there. The front row starts right of the chute.
 std::vector<Vec3> BallPlaces() {
     std::vector<Vec3> at;
-    const float xs[] = {-5.9f, -3.54f, -1.18f, 1.18f, 3.54f, 5.9f};
-    const float zs[] = {38.3f, 40.45f, 42.6f, 44.7f};
-    for (int row = 0; row < 4; ++row)
-        for (int col = 0; col < 6; ++col) {
+    const float xs[] = {-5.4f, -2.7f, 0.0f, 2.7f, 5.4f};
+    const float zs[] = {38.6f, 41.7f, 44.8f};
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 5; ++col) {
             const float x = xs[col], z = zs[row];
-            if (row < 2 && x < kChuteX + 0.3f + kBallRadius) continue;  // the chute's corner
-            if ((row == 0 && col == 5) || (row == 3 && col == 0)) continue;
+            if (row == 0 && x < kChuteX + 0.3f + kBallRadius + 0.2f) continue;  // the chute's corner
             // A little unevenness, the same in every game.
             const float jx = 0.08f * static_cast<float>((row * 7 + col * 3) % 5 - 2) / 2;
             const float jz = 0.08f * static_cast<float>((row * 3 + col * 5) % 5 - 2) / 2;

@@ -90,9 +90,9 @@ GameObject* BuildLeaderboard(Runtime& rt, const std::vector<LeaderboardRow>& row
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const float y = 0.16f + 0.065f * static_cast<float>(i);
         GameObject* row = Widget(rt, panel, "row", ui::Rect::Centered({0.5f, y}, {420, 40}));
-        Label(rt, row, "name", ui::Rect::Stretch(), std::to_string(i + 1) + ".  " + rows[i].name, 26, kInk,
+        Label(rt, row, "rowName", ui::Rect::Stretch(), std::to_string(i + 1) + ".  " + rows[i].name, 26, kInk,
               ui::Align::Left);
-        Label(rt, row, "score", ui::Rect::Stretch(), std::to_string(rows[i].score), 26, kInk, ui::Align::Right);
+        Label(rt, row, "rowScore", ui::Rect::Stretch(), std::to_string(rows[i].score), 26, kInk, ui::Align::Right);
     }
     TextButton(rt, panel, kLeaderboardClose, ui::Rect::Centered({0.5f, 0.92f}, {300, 64}), "Close", kQuiet, kInk,
                std::move(onClose));
