@@ -144,6 +144,44 @@ async function main() {
         if (tab) await tab.close();
         await page.bringToFront();
         await sleep(300);
+        // A sign-in commits to the account store; that commit reaches the browser's storage by itself, within
+        // a second (the page's periodic copy is every 5 s).
+        const stamps = () => page.evaluate(async () => {
+          const file = "/quorvanta/services.db";
+          let local = -1;
+          try { local = FS.stat(file).mtime.getTime(); } catch (e) {}
+          const kept = await new Promise((resolve) => {
+            const open = indexedDB.open("/quorvanta");
+            open.onerror = () => resolve(-2);
+            open.onsuccess = () => {
+              const db = open.result;
+              try {
+                const get = db.transaction(["FILE_DATA"], "readonly").objectStore("FILE_DATA").get(file);
+                get.onsuccess = () => { resolve(get.result ? get.result.timestamp.getTime() : -1); db.close(); };
+                get.onerror = () => { resolve(-2); db.close(); };
+              } catch (e) { resolve(-2); db.close(); }
+            };
+          });
+          return { local, kept };
+        });
+        const signedIn = (x) => (x.labels || {}).signinText === "Signed In";
+        const wasIn = signedIn(await snapshot());
+        const beforeSign = await stamps();
+        await touchWidget("signinButton");
+        if (!wasIn) {
+          // The stand-in account's dialog: its accept button, with the dialog's shade over the game.
+          await waitFor("the sign-in dialog", (x) => (x.objects || []).includes("ServicesSignInAccept"), 10);
+          await sleep(300);
+          await touchWidget("ServicesSignInAccept");
+        }
+        s = await waitFor("the sign-in button answers", (x) => signedIn(x) !== wasIn, 10);
+        check(true, `a touch on signinButton signs ${wasIn ? "out" : "in"}`);
+        let keptStamps = null;
+        for (let i = 0; i < 10; ++i, await sleep(100)) {
+          const st = await stamps();
+          if (st.local !== beforeSign.local && st.kept === st.local) { keptStamps = st; break; }
+        }
+        check(keptStamps !== null, "the account store's commit reaches the browser's storage within a second");
       }
       await touchWidget(back, "mouse");
       s = await waitFor(`back from ${scene}`, (x) => x.scene !== scene && x.run);
