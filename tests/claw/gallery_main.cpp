@@ -1,6 +1,6 @@
 // claw_gallery: screenshots of the prize room on the whole game (idle, paid, aimed, carrying a ball to the chute)
 // and of the capsule it wins, played through touches under the real menu bar, for eyeballing (offscreen GL).
-// Usage: claw_gallery [output folder, default /tmp]
+// Usage: claw_gallery OUTPUT_FOLDER
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -9,12 +9,14 @@
 #include "claw/claw.hpp"
 #include "claw/priceball.hpp"
 #include "content/claw/claw.hpp"
-#include "host/api.hpp"
+#include "gallery_args.hpp"
 #include "game_session.hpp"
+#include "host/api.hpp"
 #include "profile/game_data_obj.hpp"
 
 int main(int argc, char** argv) {
-    const std::string dir = argc > 1 ? argv[1] : "/tmp";
+    const std::string dir = testsupport::GalleryFolder(
+        argc, argv, "claw_gallery", "The prize room idle, paid, aimed and carrying a ball, and the capsule it wins (offscreen GL).");
     testsupport::GameSession g;
     if (!g.started() || !g.app().EnableRendering(true)) {
         std::fprintf(stderr, "claw_gallery: the game did not start with offscreen rendering\n");
