@@ -39,7 +39,7 @@ endforeach()
 # The page: the game's wasm, its loader, the shell page and the fonts the renderer looks for.
 set(web_out ${CMAKE_BINARY_DIR}/www)
 add_executable(quorvanta_web ${PROJECT_SOURCE_DIR}/src/app/web_main.cpp ${PROJECT_SOURCE_DIR}/src/app/game_app.cpp
-  ${PROJECT_SOURCE_DIR}/src/app/snapshot.cpp)
+  ${PROJECT_SOURCE_DIR}/src/app/sdl_events.cpp ${PROJECT_SOURCE_DIR}/src/app/snapshot.cpp)
 target_link_libraries(quorvanta_web PRIVATE content host_core host_ui host_platform host_audio host_physics host_anim
   host_services host_view SDL2::SDL2 nlohmann_json::nlohmann_json)
 set(web_fonts

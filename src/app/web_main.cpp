@@ -10,22 +10,25 @@
 #include <SDL2/SDL.h>
 
 #include "app/game_app.hpp"
+#include "app/sdl_events.hpp"
 #include "app/snapshot.hpp"
 #include "content/content.hpp"
 #include "host/log.hpp"
 #include "host/object.hpp"
+#include "host/platform/paths.hpp"
 #include "host/platform/persist.hpp"
 #include "host/platform/prefs.hpp"
 
 namespace {
 
 constexpr const char* kDataDir = "/quorvanta";
-constexpr double kFlushEverySeconds = 5;  // the account database and the log write on their own
+constexpr double kFlushEverySeconds = 5;  // the log writes on its own
 
 struct Page {
     app::AppOptions options;
     std::unique_ptr<app::GameApp> game;
-    bool failed = false, rendering = false, paused = false, pointerDown = false;
+    bool failed = false, rendering = false, paused = false;
+    app::PointerState pointer;
     double last = 0, lastFlush = 0;
     double firstFrameMs = -1;  // page time of the first presented frame
     long frames = 0;
@@ -45,6 +48,9 @@ bool StartGame(Page& p) {
         std::fprintf(stderr, "quorvanta: %s\n", error.c_str());
         return false;
     }
+    // The account store commits through SQLite's own file layer, not WriteFileAtomic: each commit is kept
+    // at the end of its frame.
+    host::platform::WatchPersistentFile(host::platform::DataPath("services.db"));
     p.game = std::make_unique<app::GameApp>(p.options);
     if (!p.game->Start()) {
         std::fprintf(stderr, "quorvanta: the game did not start\n");
@@ -68,38 +74,15 @@ void SetPaused(Page& p, bool paused) {
     p.last = emscripten_get_now();  // no time accrues while hidden
 }
 
+// The page cannot quit or go fullscreen on its own; a hidden or minimised page goes to the background.
 void HandleEvent(Page& p, const SDL_Event& e) {
-    app::GameApp& game = *p.game;
-    switch (e.type) {
-        case SDL_KEYDOWN:
-            if (!e.key.repeat && e.key.keysym.sym == SDLK_SPACE) game.input().TapKey();
+    switch (app::TranslateEvent(e, *p.game, p.pointer)) {
+        case app::LoopEvent::Hidden:
+        case app::LoopEvent::Minimized:
+            SetPaused(p, true);
             break;
-        case SDL_MOUSEBUTTONDOWN:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-            p.pointerDown = true;
-            game.input().PointerDown(game.WindowToCanvas({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}));
-            break;
-        case SDL_MOUSEBUTTONUP:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !p.pointerDown) break;
-            p.pointerDown = false;
-            game.input().PointerUp(game.WindowToCanvas({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}));
-            break;
-        case SDL_FINGERDOWN:
-        case SDL_FINGERUP: {
-            int w = 0, h = 0;
-            if (SDL_Window* win = SDL_GetWindowFromID(e.tfinger.windowID)) SDL_GetWindowSize(win, &w, &h);
-            host::Vec2 px(e.tfinger.x * static_cast<float>(w), e.tfinger.y * static_cast<float>(h));
-            if (e.type == SDL_FINGERDOWN)
-                game.input().PointerDown(game.WindowToCanvas(px));
-            else
-                game.input().PointerUp(game.WindowToCanvas(px));
-            break;
-        }
-        case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_HIDDEN || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
-                SetPaused(p, true);
-            else if (e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED)
-                SetPaused(p, false);
+        case app::LoopEvent::Shown:
+            SetPaused(p, false);
             break;
         default:
             break;
@@ -129,6 +112,7 @@ void Tick() {
     const double done = emscripten_get_now();
     p.busyMs += done - now;
     if (p.firstFrameMs < 0) p.firstFrameMs = done;
+    host::platform::FlushIfWatchedFilesChanged();
     if (now - p.lastFlush > kFlushEverySeconds * 1000.0) {
         p.lastFlush = now;
         host::platform::FlushPersistentFolder();

@@ -7,6 +7,7 @@
 #include <SDL2/SDL.h>
 
 #include "app/frame_stats.hpp"
+#include "app/sdl_events.hpp"
 #include "content/content.hpp"
 #include "host/log.hpp"
 
@@ -37,7 +38,7 @@ int RunWindow(const AppOptions& options) {
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     bool running = true, paused = false;
-    bool pointerDown = false;
+    PointerState pointer;
     // --quit-after-frames / --frame-stats: each frame is the wall time from the end of the previous one (events,
     // update, draw and present, with any wait for the display). The first frame uploads everything and is left
     // out of the figures.
@@ -47,51 +48,28 @@ int RunWindow(const AppOptions& options) {
     while (running && !g_terminate) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
-            switch (e.type) {
-                case SDL_QUIT:
+            switch (TranslateEvent(e, game, pointer)) {
+                case LoopEvent::Quit:
                     running = false;
                     break;
-                case SDL_KEYDOWN:
-                    if (e.key.repeat) break;
-                    if (e.key.keysym.sym == SDLK_SPACE) game.input().TapKey();
-                    if (e.key.keysym.sym == SDLK_F11) game.ToggleFullscreen();
-                    if (e.key.keysym.sym == SDLK_ESCAPE) running = false;
+                case LoopEvent::ToggleFullscreen:
+                    game.ToggleFullscreen();
                     break;
-                case SDL_MOUSEBUTTONDOWN:
-                    if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-                    pointerDown = true;
-                    game.input().PointerDown(game.WindowToCanvas({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}));
-                    break;
-                case SDL_MOUSEBUTTONUP:
-                    if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !pointerDown) break;
-                    pointerDown = false;
-                    game.input().PointerUp(game.WindowToCanvas({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}));
-                    break;
-                case SDL_FINGERDOWN:
-                case SDL_FINGERUP: {
-                    // Touches come normalised to the window; SDL does not turn them into mouse events here.
-                    int w = 0, h = 0;
-                    SDL_Window* win = SDL_GetWindowFromID(e.tfinger.windowID);
-                    if (win) SDL_GetWindowSize(win, &w, &h);
-                    host::Vec2 px(e.tfinger.x * static_cast<float>(w), e.tfinger.y * static_cast<float>(h));
-                    if (e.type == SDL_FINGERDOWN)
-                        game.input().PointerDown(game.WindowToCanvas(px));
-                    else
-                        game.input().PointerUp(game.WindowToCanvas(px));
-                    break;
-                }
-                case SDL_WINDOWEVENT:
-                    if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !paused) {
+                case LoopEvent::Minimized:
+                    if (!paused) {
                         paused = true;
                         game.SetPaused(true);
-                    } else if ((e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN) &&
-                               paused) {
+                    }
+                    break;
+                case LoopEvent::Shown:
+                    if (paused) {
                         paused = false;
                         game.SetPaused(false);
                         last = SDL_GetPerformanceCounter();  // no time accrues while paused
                     }
                     break;
-                default:
+                case LoopEvent::Hidden:
+                case LoopEvent::None:
                     break;
             }
         }

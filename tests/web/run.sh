@@ -36,17 +36,21 @@ node "$T/browser_test.js" --www "$ROOT/build-web/www" --chromium "$(command -v c
   --shots "$ROOT/build-web/shots" | tee "$T/result.txt" || status=1
 [ "$status" = 0 ] || { echo "web: the browser test FAILED"; exit 1; }
 
-# The desktop build's frames on the same machine: its window drawn offscreen (Mesa), the bot playing, frames
-# counted by wrapping the buffer swap.
+# The desktop build's frames on the same machine: its window drawn offscreen (Mesa), the bot playing, frame times
+# from its own --frame-stats (the median frame, first frame left out); its first frame is the wall time of a run
+# that quits after one frame.
 desktop="not measured (no build/quorvanta)"
 if [ -x build/quorvanta ]; then
-  cc -shared -fPIC -O2 -o "$T/swap_counter.so" web/test/swap_counter.c -ldl
   data=$(mktemp -d)
-  SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LD_PRELOAD="$T/swap_counter.so" \
-    timeout -s TERM "$((SECONDS_OF_PLAY + 2))" build/quorvanta --autoplay --data-dir "$data" 2>"$T/desktop.txt" >/dev/null || true
+  run_desktop() {
+    SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy timeout -s TERM 120 build/quorvanta --autoplay --data-dir "$data" "$@"
+  }
+  t0=$(date +%s%N)
+  run_desktop --quit-after-frames 1 >/dev/null 2>"$T/desktop.txt" || true
+  first=$(( ($(date +%s%N) - t0) / 1000000 ))
+  line=$(run_desktop --quit-after-frames "$((SECONDS_OF_PLAY * 60))" --frame-stats 2>>"$T/desktop.txt" | grep '^frames ' | tail -n1) || true
   rm -rf "$data"
-  line=$(grep -o 'swap-counter: .*' "$T/desktop.txt" | tail -n1)
-  [ -n "$line" ] && desktop=$(echo "$line" | awk '{printf "frames a second %s, first frame %s ms after start", $7, $5}')
+  [ -n "$line" ] && desktop=$(echo "$line" | awk -v first="$first" '{printf "frames a second %.1f (median frame %s ms, p99 %s ms), first frame %s ms after start", 1000 / ($4 > 0 ? $4 : 1), $4, $8, first}')
 fi
 browser=$(grep -o 'figure: .*' "$T/result.txt" | sed 's/^figure: browser //')
 echo "web figure (headless Chromium, SwiftShader WebGL 2 | desktop build, Mesa offscreen):"

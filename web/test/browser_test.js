@@ -144,6 +144,43 @@ async function main() {
         if (tab) await tab.close();
         await page.bringToFront();
         await sleep(300);
+        // A sign-in commits to the account store; that commit reaches the browser's storage by itself, within
+        // a second (the page's periodic copy is every 5 s).
+        const stamps = () => page.evaluate(async () => {
+          const file = "/quorvanta/services.db";
+          let local = -1;
+          try { local = FS.stat(file).mtime.getTime(); } catch (e) {}
+          const kept = await new Promise((resolve) => {
+            const open = indexedDB.open("/quorvanta");
+            open.onerror = () => resolve(-2);
+            open.onsuccess = () => {
+              const db = open.result;
+              try {
+                const get = db.transaction(["FILE_DATA"], "readonly").objectStore("FILE_DATA").get(file);
+                get.onsuccess = () => { resolve(get.result ? get.result.timestamp.getTime() : -1); db.close(); };
+                get.onerror = () => { resolve(-2); db.close(); };
+              } catch (e) { resolve(-2); db.close(); }
+            };
+          });
+          return { local, kept };
+        });
+        const signedIn = (x) => (x.labels || {}).signinText === "Signed In";
+        const wasIn = signedIn(await snapshot());
+        check(!wasIn, "a new player's page starts signed out");
+        const beforeSign = await stamps();
+        await touchWidget("signinButton");
+        // The stand-in account's dialog: its accept button, with the dialog's shade over the game.
+        await waitFor("the sign-in dialog", (x) => (x.objects || []).includes("ServicesSignInAccept"), 10);
+        await sleep(300);
+        await touchWidget("ServicesSignInAccept");
+        s = await waitFor("the sign-in", signedIn, 10);
+        check(true, "a touch on signinButton, then on the dialog's accept button, signs in");
+        let keptStamps = null;
+        for (let i = 0; i < 10; ++i, await sleep(100)) {
+          const st = await stamps();
+          if (st.local !== beforeSign.local && st.kept === st.local) { keptStamps = st; break; }
+        }
+        check(keptStamps !== null, "the account store's commit reaches the browser's storage within a second");
       }
       await touchWidget(back, "mouse");
       s = await waitFor(`back from ${scene}`, (x) => x.scene !== scene && x.run);
@@ -197,6 +234,12 @@ async function main() {
     check(s2.profile[coinsKey] === coins, `coins survive the reload (${coins} -> ${s2.profile[coinsKey]})`);
     check(JSON.stringify(s2.profile[skinsKey]) === skins, "unlocked skins survive the reload");
     check(s2.profile.bestScore === bestScore, `the best score survives the reload (${s2.profile.bestScore})`);
+    // The account signed in before the reload is signed in again (silently, from the kept account store).
+    await sleep(1500);  // the curtain opens
+    await touchWidget("settingButton");
+    await waitFor("the settings after the reload", (x) => x.scene === "setting", 20);
+    await waitFor("the kept account signed in", (x) => (x.labels || {}).signinText === "Signed In", 15);
+    check(true, "the account signed in before the reload is signed in after it");
     fail();
 
     console.log(`figure: browser frames a second ${fps.toFixed(1)} (${frameMs.toFixed(1)} ms of game work a frame), first frame ${firstFrameMs.toFixed(0)} ms after navigation`);

@@ -500,6 +500,10 @@ T Take(std::future<T>& made, Make make) {
 }  // namespace
 
 void StartMakingSounds() {
+#ifdef __EMSCRIPTEN__
+    // The browser build has no threads: each sound is made in-line when it is first asked for.
+    return;
+#endif
     Pending& p = Made();
     std::lock_guard lock(p.mutex);
     if (p.started) return;

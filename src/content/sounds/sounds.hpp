@@ -1,6 +1,7 @@
 // The game's sound content, synthesized at start-up: the thirteen effect clips and the two looping tunes.
 // StartMakingSounds begins making them on background threads, so the start does not wait for them; the Make
 // functions then hand out those results (waiting for them if need be) and make them anew on later calls.
+// Where there are no threads (the browser build) StartMakingSounds does nothing and the Make functions make them.
 // The scene host registers these with its audio backend; effects are normalised to about -3 dBFS peak (soft
 // ones lower) and the tunes to -6 dBFS, so effects sit above music played at a lower voice volume.
 #pragma once

@@ -2,6 +2,15 @@
 // not link ALSA, so the symbol is looked up and a missing library is fine.
 #include "host/audio/alsa_quiet.hpp"
 
+#ifdef __EMSCRIPTEN__
+
+// A browser has no ALSA (and no dlopen without dynamic linking): nothing to quiet.
+namespace host::audio {
+void QuietAlsaErrors() {}
+}  // namespace host::audio
+
+#else
+
 #include <dlfcn.h>
 
 namespace host::audio {
@@ -27,3 +36,5 @@ void QuietAlsaErrors() {
 }
 
 }  // namespace host::audio
+
+#endif

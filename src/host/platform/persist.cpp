@@ -33,6 +33,36 @@ EM_JS(void, qv_sync_idbfs, (), {
 
 extern "C" EMSCRIPTEN_KEEPALIVE void qv_sync_again() { qv_sync_idbfs(); }
 
+// The memory file system stamps a file at each write (in ms); a stamp unlike the last one seen is a change.
+EM_JS(void, qv_watch_file, (const char* file), {
+    var p = Module.qvPersist;
+    p.watched = p.watched || {};
+    var path = UTF8ToString(file);
+    if (path in p.watched) return;
+    var stamp = -1;
+    try { stamp = FS.stat(path).mtime.getTime(); } catch (e) {}
+    p.watched[path] = stamp;
+});
+
+EM_JS(int, qv_watched_changed, (), {
+    var p = Module.qvPersist;
+    if (!p || !p.watched) return 0;
+    var changed = 0;
+    for (var path in p.watched) {
+        var stamp = -1;
+        try { stamp = FS.stat(path).mtime.getTime(); } catch (e) {}
+        if (stamp !== p.watched[path]) { p.watched[path] = stamp; changed = 1; }
+    }
+    return changed;
+});
+
+namespace host::platform {
+void WatchPersistentFile(const std::string& path) { qv_watch_file(path.c_str()); }
+void FlushIfWatchedFilesChanged() {
+    if (qv_watched_changed()) qv_sync_idbfs();
+}
+}  // namespace host::platform
+
 namespace host::platform {
 void MountPersistentFolder(const std::string& dir) { qv_mount_idbfs(dir.c_str()); }
 bool PersistentFolderReady() { return qv_idbfs_ready() != 0; }
@@ -45,6 +75,8 @@ namespace host::platform {
 void MountPersistentFolder(const std::string&) {}
 bool PersistentFolderReady() { return true; }
 void FlushPersistentFolder() {}
+void WatchPersistentFile(const std::string&) {}
+void FlushIfWatchedFilesChanged() {}
 }  // namespace host::platform
 
 #endif

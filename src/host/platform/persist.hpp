@@ -14,4 +14,10 @@ bool PersistentFolderReady();
 // are folded into one more copy after it.
 void FlushPersistentFolder();
 
+// Files written other than through WriteFileAtomic (the account database commits through its own file layer):
+// FlushIfWatchedFilesChanged, called once a frame, flushes when a watched file was written, made or removed
+// since the last call. Call it where no write is half done (between frames), so the copy is a whole commit.
+void WatchPersistentFile(const std::string& path);
+void FlushIfWatchedFilesChanged();
+
 }  // namespace host::platform

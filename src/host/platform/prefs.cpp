@@ -172,13 +172,34 @@ void PrefStore::HandOver(bool urgent) {
     }
     {
         std::lock_guard lock(mutex_);
+#ifdef __EMSCRIPTEN__
+        // The browser build has no threads: the write is made here. It goes to the page's memory file system
+        // (a few hundred bytes), which the page copies to its storage afterwards, so the frame hardly waits.
+        (void)urgent;
+        std::string error;
+        auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+        const bool ok = WriteFileAtomic(path_, bytes, &error);
+        RecordWrite(ok, path_, std::move(error));
+    }
+#else
         job_ = {path_, std::move(text)};  // replaces a copy not yet started: this one is newer
         hasJob_ = true;
         urgent_ = urgent_ || urgent;
         if (!writer_.joinable()) writer_ = std::thread([this] { WriterLoop(); });
     }
     wake_.notify_one();
+#endif
     dirty_ = false;
+}
+
+void PrefStore::RecordWrite(bool ok, std::string path, std::string error) {
+    ++finished_;
+    lastFailed_ = !ok;
+    if (!ok) {
+        ++failed_;
+        lastError_ = std::move(error);
+        lastErrorPath_ = std::move(path);
+    }
 }
 
 void PrefStore::CollectResults(bool idle) {
@@ -219,13 +240,7 @@ void PrefStore::WriterLoop() {
         lock.lock();
         lastWrite = Wall::now();
         busy_ = false;
-        ++finished_;
-        lastFailed_ = !ok;
-        if (!ok) {
-            ++failed_;
-            lastError_ = std::move(error);
-            lastErrorPath_ = std::move(job.path);
-        }
+        RecordWrite(ok, std::move(job.path), std::move(error));
         done_.notify_all();
     }
 }

@@ -5,6 +5,7 @@
 // values to a writer thread, so the game's frame never waits for the disk; writes happen one at a time in the
 // order they were handed over, and a newer copy waiting replaces an older one that has not started. When the
 // game's clock runs faster than the wall (headless), the writer also keeps its writes a wall second apart.
+// The browser build has no threads: there Tick() and Flush() write in-line, to the page's memory file system.
 //
 // File format: a comment line, then one `key=value` a line (decimal int32), every line ending in '\n'.
 #pragma once
@@ -57,6 +58,7 @@ private:
     void HandOver(bool urgent);      // queues a copy of the values for the writer (urgent: no pause first)
     void CollectResults(bool idle);  // failures back to dirty_, and their log lines
     void WriterLoop();
+    void RecordWrite(bool ok, std::string path, std::string error);  // under mutex_
 
     std::string path_;
     std::map<std::string, int32_t, std::less<>> values_;
