@@ -138,13 +138,13 @@ void Weld(const MeshData& mesh, std::vector<GpuVertex>& vertices, std::vector<st
     };
     struct Hash {
         std::size_t operator()(const Key& k) const {
-            std::size_t h = 1469598103934665603ull;
+            std::uint64_t h = 1469598103934665603ull;  // FNV-1a, 64-bit on every target
             for (float f : k.v) {
                 std::uint32_t bits = 0;
                 std::memcpy(&bits, &f, sizeof bits);
                 h = (h ^ bits) * 1099511628211ull;
             }
-            return h;
+            return static_cast<std::size_t>(h ^ (h >> 32));
         }
     };
     std::unordered_map<Key, std::uint32_t, Hash> seen;
