@@ -263,7 +263,7 @@ int main(int argc, char** argv) {
                     st.culledItems);
         std::printf("%-8d %-10s %8.2f %8.2f %8.2f %8.2f %7zu %7d\n", level, "replay", b.median, b.p90, b.p99, b.max,
                     rec.frame.items.size(), 0);
-        std::printf("%-8d ratio      %8.2fx   (goal <= 1.3x; median <= 4.0 ms, p99 <= 8.3 ms on 2 cores)\n", level,
+        std::printf("%-8d ratio      %8.2fx   (goal <= 1.3x; on 2 cores also median <= 4.0 ms, p99 <= 8.3 ms)\n", level,
                     a.median / b.median);
     }
     return 0;

@@ -3,7 +3,7 @@
 //   tap | touch X Y | touch-down X Y | touch-up X Y          (a finger at a point of the 540x960 canvas)
 //   click TARGET | press TARGET | release TARGET | hold TARGET SECONDS   (TARGET: object name or tag:TAG)
 //   scene NAME | pause | resume | clock +SECONDS | restart-app
-//   snapshot [LABEL] | expect PATH OP VALUE | screenshot FILE | autoplay on|off
+//   snapshot [LABEL] | expect PATH OP VALUE | screenshot FILE | autoplay on|off [jitter MS]
 // OP: == != < <= > >= has (array holds / text contains / object has key). VALUE: JSON (12, "12 / 40", true,
 // null) or a bare word taken as text. Input commands run the one frame that handles them. Touches go through
 // the same hit test as a player's finger; click/press/release/hold aim at the centre of the named button and
@@ -310,11 +310,15 @@ bool Driver::Execute(const std::vector<std::string>& w, std::string& error) {
         app_.reset();
         if (!StartApp(error)) return false;
     } else if (cmd == "autoplay") {
-        if (!need(2) || (w[1] != "on" && w[1] != "off")) {
-            if (error.empty()) error = "autoplay takes on or off";
+        // autoplay on|off [jitter MS]
+        double jitter = 0;
+        const bool withJitter = w.size() == 4 && w[2] == "jitter";
+        if ((w.size() != 2 && !withJitter) || (w[1] != "on" && w[1] != "off") ||
+            (withJitter && (!ParseNumber(w[3], jitter) || jitter < 0 || jitter > 1000))) {
+            error = "autoplay takes on or off, then optionally jitter MS (0 to 1000)";
             return false;
         }
-        if (!content::SetAutoplay(app_->runtime(), w[1] == "on")) {
+        if (!content::SetAutoplay(app_->runtime(), w[1] == "on", false, jitter)) {
             error = "autoplay is not available in this game";
             return false;
         }

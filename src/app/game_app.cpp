@@ -107,6 +107,9 @@ bool GameApp::EnableRendering(bool offscreen) {
     auto r = std::make_unique<host::render::Renderer>();
     host::render::WindowDesc desc;
     desc.title = "Quorvanta";
+    // The game's own copy of its font (build tree or installed), else the system's; the log file says which.
+    desc.fontPath = host::platform::ResourcePath("fonts/Comfortaa-Bold.ttf");
+    host::platform::Log("Font: " + (desc.fontPath.empty() ? std::string("the system's") : desc.fontPath));
     desc.hidden = offscreen;
     desc.vsync = !offscreen;
     if (!r->Init(desc)) {

@@ -19,6 +19,7 @@ struct AppOptions {
     std::string clockIso;              // headless: the test clock's start (UTC)
     std::string script;
     bool autoplay = false;
+    double autoplayJitterMs = 0;       // the bot's taps scatter by up to this much
     bool rendering = false;            // create a renderer (window, or offscreen for screenshots)
     int quitAfterFrames = 0;           // window loop: quit after this many frames (0 = play on)
     bool frameStats = false;           // window loop: print frame-time figures on quit

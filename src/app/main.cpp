@@ -28,6 +28,8 @@ int main(int argc, char** argv) {
         ->check(CLI::NonNegativeNumber);
     cli.add_flag("--frame-stats", opt.frameStats,
                  "On quit, print the frame count and the median, p90, p99 and longest frame in ms");
+    cli.add_option("--autoplay-jitter", opt.autoplayJitterMs, "Scatter the bot's taps by up to +-MS milliseconds")
+        ->check(CLI::Range(0.0, 1000.0));
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {

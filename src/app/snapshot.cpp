@@ -11,11 +11,17 @@
 
 namespace app {
 
+static void KeepNewest(std::vector<std::string>& v) {
+    if (v.size() > LogBuffer::kMaxLines) v.erase(v.begin(), v.end() - static_cast<std::ptrdiff_t>(LogBuffer::kMaxLines));
+}
+
 void LogBuffer::Collect() {
     for (auto& l : host::platform::TakeCapturedLines()) {
         lines.push_back(l.text);
         if (l.error) errors.push_back(l.text);
     }
+    KeepNewest(lines);
+    KeepNewest(errors);
 }
 
 // Every visible button (the play areas aside) in draw order, with its rectangle on the canvas and whether a

@@ -10,9 +10,12 @@
 
 namespace app {
 
+// The lines logged since the last snapshot. A long script without snapshots keeps only the newest kMaxLines
+// of each list, so memory stays bounded however long the game plays.
 struct LogBuffer {
-    std::vector<std::string> lines;   // every line, errors included, as logged
-    std::vector<std::string> errors;  // the error lines only
+    static constexpr std::size_t kMaxLines = 10000;
+    std::vector<std::string> lines;   // the newest lines, errors included, as logged
+    std::vector<std::string> errors;  // the newest error lines only
     void Collect();                   // moves the platform log's captured lines in
     void Clear() { lines.clear(); errors.clear(); }
 };

@@ -32,7 +32,7 @@ int RunWindow(const AppOptions& options) {
         return 1;
     }
     if (!rendering) host::LogErrorLine("no window could be opened; running without a picture");
-    if (options.autoplay) content::SetAutoplay(game.runtime(), true, true);
+    if (options.autoplay) content::SetAutoplay(game.runtime(), true, true, options.autoplayJitterMs);
 
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());

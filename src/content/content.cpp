@@ -86,13 +86,14 @@ nlohmann::ordered_json SnapshotSections(host::Runtime& rt) {
     j["profile"] = ProfileSection(rt);
     j["audio"] = AudioSection(rt);
     j["run"] = RunSnapshot(rt);
+    j["claw"] = claw::ClawSnapshot(rt);
     return j;
 }
 
 void SnapshotTaken(host::Runtime&) { PlayedEffects().clear(); }
 
-bool SetAutoplay(host::Runtime& rt, bool on, bool restartAfterGameOver) {
-    return SetRunAutoplay(rt, on, restartAfterGameOver);
+bool SetAutoplay(host::Runtime& rt, bool on, bool restartAfterGameOver, double jitterMs) {
+    return SetRunAutoplay(rt, on, restartAfterGameOver, jitterMs);
 }
 
 }  // namespace content

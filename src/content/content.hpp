@@ -19,7 +19,8 @@ nlohmann::ordered_json SnapshotSections(host::Runtime& runtime);
 // Called after a snapshot has been printed (sections that report "since the last snapshot" start again).
 void SnapshotTaken(host::Runtime& runtime);
 // Turns the autoplay bot on or off; false when this game has none. The window demo restarts the run two
-// seconds after each game over; the driver leaves what follows a game over to its script.
-bool SetAutoplay(host::Runtime& runtime, bool on, bool restartAfterGameOver = false);
+// seconds after each game over; the driver leaves what follows a game over to its script. `jitterMs` scatters
+// the bot's taps by up to that much around the moments it aims at.
+bool SetAutoplay(host::Runtime& runtime, bool on, bool restartAfterGameOver = false, double jitterMs = 0);
 
 }  // namespace content

@@ -313,9 +313,11 @@ void Runtime::FixedStep() {
     Time::fixedTime += Time::fixedDeltaTime;
     ++Time::fixedStepCount;
     RunPendingStarts();
+    for (const auto& [o, owned] : objects_) poses_.BeforeStep(*o);
     ForEachBehaviour([&](Behaviour* b) { Dispatch(b, [](Behaviour* x) { Guarded("FixedUpdate", [&] { x->FixedUpdate(); }); }); });
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(Time::fixedDeltaTime);
     ProcessDestroys();
+    for (const auto& [o, owned] : objects_) poses_.AfterStep(*o);
     Time::inFixedStep = false;
 }
 
@@ -431,6 +433,7 @@ void Runtime::ProcessDestroys() {
 void Runtime::Teardown(GameObject* o) {
     auto it = objects_.find(o);
     if (it == objects_.end()) return;  // already gone
+    poses_.Forget(o);
     std::vector<Transform*> children = o->transform_.children_;
     for (Transform* c : children) Teardown(c->owner_);
     for (auto& comp : o->components_) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/behaviour.hpp"
+#include "host/drawn_pose.hpp"
 #include "host/object.hpp"
 #include "host/routine.hpp"
 
@@ -94,6 +95,12 @@ public:
     // scene load. `deltaSeconds` is real or simulated time since the last frame.
     void Frame(double deltaSeconds);
     void SetPaused(bool paused);
+    // How far the frame has got from the last fixed step towards the next, 0..1: drawing shows stepped
+    // transforms that far between their last two poses (drawn_pose.hpp).
+    float StepFraction() const { return static_cast<float>(accumulatorNs_) / 20'000'000.0f; }
+    const PoseHistory& poses() const { return poses_; }
+    // Where `o` is drawn this frame (world position).
+    Vec3 DrawnPosition(const GameObject& o) const { return poses_.DrawnPosition(o, StepFraction()); }
     bool paused() const { return paused_; }
     void Quit();  // OnApplicationQuit to every behaviour (once)
     // Removes every object (their components detach while the systems are still there). The destructor does
@@ -187,6 +194,7 @@ private:
     std::uint64_t nextSerial_ = 1;
     int deferAwake_ = 0;
     std::vector<GameObject*> awakeQueue_;
+    PoseHistory poses_;
     std::int64_t accumulatorNs_ = 0;
     std::int64_t timeNs_ = 0;
     bool paused_ = false;

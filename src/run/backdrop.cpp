@@ -2,6 +2,7 @@
 #include "run/backdrop.hpp"
 
 #include "host/api.hpp"
+#include "host/drawn_pose.hpp"
 
 namespace game {
 
@@ -60,8 +61,11 @@ void bghorizon::Update() {
     if (host::GameObject* avatar = player.get()) {
         const Vec3 a = avatar->transform().position();
         transform().SetPosition(Vec3(oriPos.x + a.x, a.y - 75, a.z + 30));
-    } else {
-        player = host::FindWithTag("Player");
+    } else if ((player = host::FindWithTag("Player"))) {
+        // Pinned to a stepped pose every frame: drawn with the avatar's in-between offset.
+        auto* follower = gameObject()->GetComponent<host::StepFollower>();
+        if (!follower) follower = gameObject()->AddComponent<host::StepFollower>();
+        follower->target = player;
     }
 }
 

@@ -11,6 +11,7 @@
 #include "host/scene3d.hpp"
 #include "host/ui/widgets.hpp"
 #include "profile/game_data_obj.hpp"
+#include "run/camera_follow.hpp"
 #include "run/player.hpp"
 #include "services/ads_manager.hpp"
 #include "services/play_game_controller.hpp"
@@ -44,6 +45,15 @@ void SetAlign(const host::Ref<host::ui::Text>& label, host::ui::Align align) {
 
 void SetButtonActive(const host::Ref<host::ui::Image>& button, bool active) {
     if (host::ui::Image* image = button.get()) image->gameObject()->SetActive(active);
+}
+
+// The turn-back square of the piece whose turn surface is `surface`, if it has one.
+host::GameObject* TurnBackSquare(host::GameObject* surface) {
+    host::Transform* root = surface ? surface->transform().parent() : nullptr;
+    if (!root) return nullptr;
+    for (host::Transform* child : root->children())
+        if (child->gameObject()->CompareTag("turnback")) return child->gameObject();
+    return nullptr;
 }
 
 // The gap between physics steps that the game is in now: a tap outside a step comes after step N (N steps run);
@@ -239,6 +249,9 @@ void control::AvatarTap() {
     host::GameObject* avatar = player.get();
     if (!p || !avatar) return;
     host::Transform& t = avatar->transform();
+    const Vec3 before = t.position();
+    bool onNewLane = false;  // a turn back put the avatar ahead onto the plain ground of its new lane
+    host::GameObject* square = nullptr;  // a turn put the avatar onto its piece's turn-back square
 
     // 1. A turn rotation still under way ends at once.
     if (p->moveBack) {
@@ -254,6 +267,7 @@ void control::AvatarTap() {
 
     // 2. Jump, turn back, turn left, turn right, or nothing.
     if (p->normalTouch) {
+        p->EndContactHold();
         p->isJump = true;
         if (auto* rb = avatar->GetComponent<host::Rigidbody>()) {
             rb->SetVelocity(Vec3(0));
@@ -268,6 +282,7 @@ void control::AvatarTap() {
             p->leftTouch = false;
             p->rightTouch = false;
             t.SetPosition(t.position() + Vec3(0, 0, forward));
+            onNewLane = true;
         }
         if (host::GameObject* ground = p->currentGround.get()) {
             Vec3 pos = t.position();
@@ -281,6 +296,7 @@ void control::AvatarTap() {
         Vec3 pos = t.position();
         const float z = p->currentGround ? p->currentGround->transform().position().z : pos.z;
         t.SetPosition(Vec3(pos.x - 4, pos.y, z));
+        square = TurnBackSquare(p->currentGround.get());
         p->moveLeft = true;
         p->normal = false, p->left = true, p->right = false, p->back = false;
         Play(&game::soundManager::jump);
@@ -288,10 +304,28 @@ void control::AvatarTap() {
         Vec3 pos = t.position();
         const float z = p->currentGround ? p->currentGround->transform().position().z : pos.z;
         t.SetPosition(Vec3(pos.x + 6, pos.y, z));
+        square = TurnBackSquare(p->currentGround.get());
         p->moveRight = true;
         p->normal = false, p->left = false, p->right = true, p->back = false;
         Play(&game::soundManager::jump);
     }
+
+    p->EndContactHold();  // a held flag acts once
+    // It stands there now: a jump tap in the very next gap jumps (the contact itself comes a step or two later).
+    if (onNewLane) {
+        p->backTouch = false;
+        p->normalTouch = true;
+    }
+    // Likewise the turn's square: a turn-back tap in the very next gap turns back (it used to turn again).
+    if (square) {
+        p->currentGround = square;
+        p->backTouch = true;
+    }
+    // The camera glides after a turn's jump sideways or back instead of cutting to it.
+    const Vec3 jump = t.position() - before;
+    if (glm::dot(jump, jump) > 0)
+        if (host::GameObject* cam = MainCamera.get())
+            if (auto* follow = cam->GetComponent<game::cameraFollow>()) follow->Absorb(jump);
 }
 
 // ---------------------------------------------------------------- the end of a run

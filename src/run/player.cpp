@@ -2,6 +2,7 @@
 // travel, trail) and its contacts with the track's surfaces, saws and tall grass.
 #include "run/player.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "audio/sound_manager.hpp"
@@ -16,6 +17,13 @@ namespace game {
 using host::Vec3;
 
 namespace {
+
+// How long the contact flags outlive a contact lost while running (no jump), and how far the avatar may drop
+// meanwhile before it counts as falling (a seam's dip is a few hundredths).
+constexpr double kHoldSeconds = 0.1;
+constexpr float kHoldDrop = 0.15f;
+
+bool IsTurnSurface(const std::string& tag) { return tag == "turnleft" || tag == "turnright" || tag == "turnback"; }
 
 // The animator of a touched object, or of the decoration it belongs to (a trigger child of the tall grass).
 host::anim::Animator* AnimatorNear(host::GameObject* o) {
@@ -54,6 +62,9 @@ void player::FixedUpdate() {
 
     game::control* run = GameControllerScript.get();
     if (!run || !run->isStart) return;
+
+    // The hold after a landing's sink runs out.
+    if (holding_ && (host::Time::fixedTime > holdUntil_ + 1e-9 || p.y < holdFloorY_)) EndContactHold();
 
     // 3. Rest-height check.
     if (auto* rb = gameObject()->GetComponent<host::Rigidbody>())
@@ -148,15 +159,31 @@ void player::SpawnJumpParticle() {
 
 bool player::CountsLanding() const { return isJump && transform().position().z >= 80; }
 
+void player::EndContactHold() {
+    if (!holding_) return;
+    holding_ = false;
+    normalTouch = leftTouch = rightTouch = backTouch = false;
+}
+
 void player::Touch(host::GameObject* piece, bool begins) {
     const std::string& tag = piece->tag();
+    if (IsTurnSurface(tag) || tag == "normalground") holding_ = false;  // touching again
+    // A jump that comes down on a turn piece has landed: it must not count as landing later on the next plain
+    // piece the avatar runs onto (that would sink the piece under a running avatar).
+    if (begins && airborne_ && IsTurnSurface(tag) && CountsLanding()) {
+        isJump = false;
+        airborne_ = false;
+    }
     if (tag == "normalground") {
         host::Transform* parent = piece->transform().parent();
         if (begins && parent && CountsLanding()) {
             game::control* run = GameControllerScript.get();
             if (soundManager) soundManager->PlaySound(soundManager->ground);
             isJump = false;
+            airborne_ = false;
             parent->SetPosition(parent->position() - Vec3(0, 1, 0));
+            sunkPiece_ = parent->gameObject();
+            sunkAt_ = host::Time::fixedTime;
             SpawnJumpParticle();
             if (run) {
                 if (run->coinStep != 0) {
@@ -190,7 +217,10 @@ void player::Touch(host::GameObject* piece, bool begins) {
 }
 
 void player::OnCollisionEnter(const host::Collision& collision) {
-    if (collision.gameObject) Touch(collision.gameObject, true);
+    if (!collision.gameObject) return;
+    host::GameObject* piece = collision.gameObject;
+    if (std::find(touching_.begin(), touching_.end(), piece) == touching_.end()) touching_.emplace_back(piece);
+    Touch(piece, true);
 }
 
 void player::OnCollisionStay(const host::Collision& collision) {
@@ -205,7 +235,22 @@ void player::OnCollisionExit(const host::Collision& collision) {
         parent->SetPosition(parent->position() - Vec3(0, 1, 0));  // the take-off of a jump
         SpawnJumpParticle();
     }
+    std::erase_if(touching_, [&](const host::Ref<host::GameObject>& o) { return !o || o.get() == piece; });
+    if (isJump && touching_.empty()) airborne_ = true;
+    // Lost while running: the flags hold (see player.hpp) until it touches again or the hold ends (FixedUpdate).
+    if (!isJump && touching_.empty() && (normalTouch || leftTouch || rightTouch || backTouch)) {
+        const bool sankAway = piece->CompareTag("normalground") && parent &&
+                              parent->gameObject() == sunkPiece_.get() &&
+                              host::Time::fixedTime - sunkAt_ <= kHoldSeconds;
+        holding_ = true;
+        holdUntil_ = host::Time::fixedTime + kHoldSeconds;
+        holdFloorY_ = sankAway ? -1e9f : transform().position().y - kHoldDrop;
+        return;
+    }
+    holding_ = false;
     normalTouch = leftTouch = rightTouch = backTouch = false;
+    for (const host::Ref<host::GameObject>& o : touching_)
+        if (o->activeInHierarchy()) Touch(o.get(), false);
 }
 
 void player::OnTriggerEnter(host::Collider& other) {

@@ -22,8 +22,7 @@ void HoldStill(host::GameObject* model) {
     for (host::Rigidbody* rb : bodies) {
         rb->isKinematic = true;
         rb->useGravity = false;
-        rb->SetConstraints(host::kFreezeAll);
-        rb->SetVelocity(host::Vec3(0));
+        rb->SetConstraints(host::kFreezeAll);  // a kinematic body has no velocity to clear
     }
 }
 

@@ -71,6 +71,37 @@ TEST(AutomationDriver, FailedExpectAndBadLinesNameTheirLine) {
     EXPECT_NE(until.out.find("not within"), std::string::npos) << until.out;
 }
 
+// The real loop, offscreen: the bot plays, the game quits after N frames and prints one line of frame figures.
+TEST(GameCommandLine, QuitAfterFramesPrintsFrameStats) {
+    namespace fs = std::filesystem;
+    const fs::path data = fs::temp_directory_path() / ("qv_cli_frames_" + std::to_string(::getpid()));
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // The GL driver keeps some memory to the end of the process; in a sanitizer build that is no leak of the
+    // game's (the GL tests tell them apart by library, which a plain process of the game cannot).
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string savedAsan = asan ? asan : "";
+    setenv("ASAN_OPTIONS", (savedAsan + (savedAsan.empty() ? "" : ":") + "detect_leaks=0").c_str(), 1);
+    Result r = RunGame("--autoplay --quit-after-frames 30 --frame-stats --data-dir " + data.string());
+    if (asan)
+        setenv("ASAN_OPTIONS", savedAsan.c_str(), 1);
+    else
+        unsetenv("ASAN_OPTIONS");
+    fs::remove_all(data);
+    EXPECT_EQ(r.code, 0) << r.out;
+    const std::regex line(R"((^|\n)frames 30 median ([0-9.]+) p90 ([0-9.]+) p99 ([0-9.]+) max ([0-9.]+)\n)");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(r.out, m, line)) << r.out;
+    const double median = std::stod(m[2]), p90 = std::stod(m[3]), p99 = std::stod(m[4]), max = std::stod(m[5]);
+    EXPECT_GT(median, 0.0);
+    EXPECT_LE(median, p90);
+    EXPECT_LE(p90, p99);
+    EXPECT_LE(p99, max);
+
+    Result bad = RunGame("--quit-after-frames -3 </dev/null");
+    EXPECT_EQ(bad.code, 2) << bad.out;
+}
+
 // A player's finger: touches at points of the canvas go through the hit test with the menu bar present.
 TEST(AutomationDriver, TouchesGoThroughTheHitTest) {
     Result r = RunGame("", R"(wait 1
@@ -123,26 +154,4 @@ TEST(AutomationDriver, OutOfRangeNumbersAreRefusedByName) {
         EXPECT_NE(r.out.find(":2: "), std::string::npos) << r.out;
         EXPECT_NE(r.out.find(c.says), std::string::npos) << c.line << ": " << r.out;
     }
-}
-
-// The real loop, offscreen: the bot plays, the game quits after N frames and prints one line of frame figures.
-TEST(GameCommandLine, QuitAfterFramesPrintsFrameStats) {
-    namespace fs = std::filesystem;
-    const fs::path data = fs::temp_directory_path() / ("qv_cli_frames_" + std::to_string(::getpid()));
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    Result r = RunGame("--autoplay --quit-after-frames 30 --frame-stats --data-dir " + data.string());
-    fs::remove_all(data);
-    EXPECT_EQ(r.code, 0) << r.out;
-    const std::regex line(R"((^|\n)frames 30 median ([0-9.]+) p90 ([0-9.]+) p99 ([0-9.]+) max ([0-9.]+)\n)");
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(r.out, m, line)) << r.out;
-    const double median = std::stod(m[2]), p90 = std::stod(m[3]), p99 = std::stod(m[4]), max = std::stod(m[5]);
-    EXPECT_GT(median, 0.0);
-    EXPECT_LE(median, p90);
-    EXPECT_LE(p90, p99);
-    EXPECT_LE(p99, max);
-
-    Result bad = RunGame("--quit-after-frames -3 </dev/null");
-    EXPECT_EQ(bad.code, 2) << bad.out;
 }

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
+#include "host/audio/audio_source.hpp"
 #include "host/audio/null_backend.hpp"
+#include "host/runtime.hpp"
 
 namespace {
 
@@ -155,3 +157,16 @@ TEST(NullBackendWindow, KeepsOnlyTheLatestEvents) {
     EXPECT_TRUE(audio.TakeEvents().empty());
 }
 
+
+// The bridge's record of what was played is bounded the same way.
+TEST(NullBackendWindow, ThePlayedRecordKeepsOnlyTheLatestPlays) {
+    host::Runtime rt;
+    host::AudioSystem audio(rt, /*useDevice=*/false);
+    auto blip = std::make_shared<const Clip>(Silence("blip", 0.01));
+    for (std::size_t i = 0; i < host::AudioSystem::kPlayedWindow * 3; ++i) {
+        audio.Play(blip, 1.0f, false, true);
+        audio.LateFrame(0.02f);
+    }
+    EXPECT_EQ(audio.TakePlayed().size(), host::AudioSystem::kPlayedWindow);
+    EXPECT_TRUE(audio.TakePlayed().empty());
+}

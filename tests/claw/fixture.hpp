@@ -1,6 +1,7 @@
 // A headless prize room for the claw tests: input, physics, animators, particles and recording audio on a fresh
 // runtime, a scratch data folder with a test clock, the first scene's persistent objects and a start canvas
-// (curtain animator, advert wrapper). Each scene name runs `build`, so a test sets up exactly what it needs.
+// (curtain animator, advert wrapper) and the real menu bar over every scene. Each scene name runs `build`, so a
+// test sets up exactly what it needs. Touch() presses a button as a player does, through the hit test.
 #pragma once
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +13,9 @@
 #include <gtest/gtest.h>
 
 #include "game_systems.hpp"
+#include "touch.hpp"
+
+#include "content/menus/menus.hpp"
 
 #include "content/persistent.hpp"
 #include "host/anim/animator.hpp"
@@ -83,6 +87,7 @@ struct Room : ::testing::Test {
 
     static void Persistent(host::Runtime& r) {
         content::BuildPersistentObjects(r);
+        if (!r.Find("CanvasPanel")) content::menus::BuildCanvasPanel(r);
         if (r.Find("StartCanvas")) return;
         host::GameObject* canvas = r.NewObject("StartCanvas");
         canvas->SetTag("startCanvas");
@@ -107,6 +112,12 @@ struct Room : ::testing::Test {
         }
     }
     void Seconds(double s) { Frames(static_cast<int>(s * 60 + 0.5)); }
+    // A finger on the named button's centre (down and up, or one of them), then the frame that handles it.
+    void Touch(const std::string& name, testsupport::Finger finger = testsupport::Finger::Tap) {
+        std::string why;
+        ASSERT_TRUE(testsupport::Touch(*input, rt->Find(name), why, finger)) << name << ": " << why;
+        Frames(1);
+    }
 
     template <class T>
     T* Find(const char* name) {

@@ -21,13 +21,7 @@ struct Scenes : Room {
         };
         Load("01");
     }
-    void Click(const char* name) {
-        host::GameObject* o = rt->Find(name);
-        ASSERT_NE(o, nullptr) << name;
-        input->Press(o);
-        input->Release(o);
-        Frames(1);
-    }
+    void Click(const char* name) { Touch(name); }
     game::claw* Claw() { return Find<game::claw>("claw"); }
 };
 
@@ -73,14 +67,19 @@ TEST_F(Scenes, ArrowsSteerWhileHeldAndGrabRunsTheGame) {
     Load("price");
     Click("pay");
     const host::Vec3 start = rt->Find("claw")->transform().position();
-    input->Press(rt->Find("right"));
-    Frames(6);
-    input->Release(rt->Find("right"));
-    Frames(3);
+    Touch("right", testsupport::Finger::Down);
+    Frames(5);
+    Touch("right", testsupport::Finger::Up);
+    Frames(2);
     const host::Vec3 moved = rt->Find("claw")->transform().position();
     EXPECT_GT(moved.x, start.x + 0.5f);
     Frames(3);
     EXPECT_EQ(rt->Find("claw")->transform().position(), moved);
+    // The drop guide sits on the pit's floor straight under the claw.
+    const host::Vec3 guide = rt->Find("clawshadow")->transform().position();
+    EXPECT_FLOAT_EQ(guide.x, moved.x);
+    EXPECT_FLOAT_EQ(guide.z, moved.z);
+    EXPECT_LT(guide.y, 0.1f);
     Click("grab");
     EXPECT_EQ(Claw()->dir, 5);
     game::claw* first = Claw();

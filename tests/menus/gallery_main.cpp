@@ -1,16 +1,18 @@
 // menus_gallery: screenshots of the menus for eyeballing, with the offscreen GL driver: the start screen with the
 // menu bar (over a stand-in of the run's first piece of track), the curtain shut mid-move, the settings screen,
 // its credits panel, the start screen with a skin waiting and the present ready, and a stand-in screen.
-// Usage: menus_gallery [output folder, default /tmp]
+// Usage: menus_gallery OUTPUT_FOLDER
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 
 #include "content/art/art.hpp"
 #include "content/menus/menus.hpp"
 #include "content/persistent.hpp"
+#include "gallery_args.hpp"
 #include "host/anim/animator.hpp"
 #include "host/anim/system.hpp"
 #include "host/api.hpp"
@@ -77,11 +79,17 @@ void BuildStandInTrack(host::Runtime& rt) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string out = argc > 1 ? argv[1] : "/tmp";
+    const std::string out = testsupport::GalleryFolder(argc, argv, "menus_gallery",
+                                                       "The start screen, curtain, settings, credits and a stand-in screen (offscreen GL).");
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    const std::string data = (std::filesystem::temp_directory_path() / "qv-menus-gallery").string();
-    std::filesystem::remove_all(data);
+    // A throw-away data folder for the profile and preferences the menus read.
+    std::string pattern = (std::filesystem::temp_directory_path() / "qv-menus-gallery-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        std::fprintf(stderr, "menus_gallery: no temporary folder\n");
+        return 1;
+    }
+    const std::string data = pattern;
     namespace pf = host::platform;
     pf::SetDataDirOverride(data);
     pf::SetLogEcho(false);
@@ -162,5 +170,8 @@ int main(int argc, char** argv) {
     frames(1.5);
     ok = ok && shot("menus_unlock.png");
     rt->Shutdown();
+    pf::Prefs().Flush();
+    std::error_code ignored;
+    std::filesystem::remove_all(data, ignored);
     return ok ? 0 : 1;
 }

@@ -5,6 +5,8 @@
 #include "test_support.hpp"
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -54,4 +56,26 @@ TEST_F(PathsTest, UncreatableFolderLogsOneError) {
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_TRUE(lines[0].error);
     EXPECT_NE(lines[0].text.find(dir / "file/sub"), std::string::npos) << lines[0].text;
+}
+
+// Read-only files: the QV_RESOURCE_DIR folder comes first, then the executable's data/ and ../share/quorvanta;
+// a name no folder holds (or a folder of that name) gives an empty path. Installed lookups run in the package test.
+TEST_F(PathsTest, ResourcePathSearchesTheFoldersInOrder) {
+    ASSERT_TRUE(MakeDirs(dir / "fonts/sub"));
+    qvtest::WriteText(dir / "fonts/a.ttf", "font");
+    ::setenv("QV_RESOURCE_DIR", (dir.Path() + "/").c_str(), 1);
+    const std::vector<std::string> dirs = ResourceDirs();
+    const std::string found = ResourcePath("fonts/a.ttf");
+    const std::string missing = ResourcePath("fonts/none.ttf");
+    const std::string folder = ResourcePath("fonts/sub");
+    ::unsetenv("QV_RESOURCE_DIR");
+    ASSERT_EQ(dirs.size(), 3u);
+    EXPECT_EQ(dirs[0], dir.Path());
+    EXPECT_TRUE(dirs[1].ends_with("/data")) << dirs[1];
+    EXPECT_TRUE(dirs[2].ends_with("/share/quorvanta")) << dirs[2];
+    EXPECT_EQ(dirs[2].find(".."), std::string::npos) << dirs[2];
+    EXPECT_EQ(found, dir / "fonts/a.ttf");
+    EXPECT_EQ(missing, "");
+    EXPECT_EQ(folder, "");
+    EXPECT_EQ(ResourceDirs().size(), 2u);
 }

@@ -24,13 +24,8 @@ using game::save::nrbf::RecordType;
 
 inline constexpr const char* kFixtureLibrary = "GameLib, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
 
-inline std::filesystem::path FixtureDir() {
-    if (const char* src = std::getenv("QV_SOURCE_DIR")) {
-        std::filesystem::path p = std::filesystem::path(src) / ".." / "shared" / "fixtures" / "nrbf";
-        if (std::filesystem::is_directory(p)) return p;
-    }
-    return "/work/shared/fixtures/nrbf";
-}
+// The reference streams kept with the tests (tests/fixtures/nrbf); the build passes the folder in.
+inline std::filesystem::path FixtureDir() { return QV_FIXTURE_DIR; }
 
 inline Bytes ReadBytes(const std::filesystem::path& p) {
     std::ifstream f(p, std::ios::binary);

@@ -1,16 +1,18 @@
 // skins_gallery: screenshots of the skin screen for eyeballing, with the offscreen GL driver: an owned skin
 // just after the step (with its effect), a question mark, and the screen with every skin owned.
-// Usage: skins_gallery [output folder, default /tmp]
+// Usage: skins_gallery OUTPUT_FOLDER
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "gallery_args.hpp"
 #include "offscreen_shots.hpp"
 #include "skin_fixture.hpp"
 
 int main(int argc, char** argv) {
-    const std::string dir = argc > 1 ? argv[1] : "/tmp";
+    const std::string dir = testsupport::GalleryFolder(argc, argv, "skins_gallery",
+                                                       "The skin screen: an owned skin, its effect, a question mark, all owned (offscreen GL).");
     skintest::SkinWorld world;
     testsupport::OffscreenShots shots;
     if (!shots.Init("skins_gallery")) return 1;

@@ -18,6 +18,10 @@
 #include "skins/skin_canvas.hpp"
 #include "skins/skin_charactor_holder.hpp"
 #include "skins/unlock_scene.hpp"
+#include "content/menus/menus.hpp"
+#include "touch.hpp"
+
+#include <gtest/gtest.h>
 
 namespace skintest {
 
@@ -57,6 +61,7 @@ void BuildFirstScene(host::Runtime& rt) {
     host::GameObject* music = rt.NewObject("bgmManager");
     music->AddComponent<host::AudioSource>()->loop = true;
     music->AddComponent<game::bgmManager>()->bgmMain = Tone("bgmMain", 44100);
+    content::menus::BuildCanvasPanel(rt);  // the menu bar over every screen, as in the game
 }
 
 }  // namespace
@@ -123,9 +128,8 @@ void SkinWorld::OpenSkinScreen(const std::vector<int>& owned, int selected) {
 }
 
 void SkinWorld::Click(const char* button) {
-    host::GameObject* o = systems_->rt().Find(button);
-    systems_->input().Press(o);
-    systems_->input().Release(o);
+    std::string why;
+    EXPECT_TRUE(testsupport::Touch(systems_->input(), systems_->rt().Find(button), why)) << button << ": " << why;
     Frames(1);
 }
 

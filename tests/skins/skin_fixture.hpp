@@ -1,5 +1,5 @@
 // A headless game for the skin screen's tests: the game's host systems on a fresh runtime, a scratch data
-// folder, a stand-in first scene "01" with the persistent keeper, effect and music players and 22 avatar
+// folder, a stand-in first scene "01" with the persistent keeper, effect and music players, the menu bar, 22 avatar
 // templates with physics bodies (as the run's are), scene "skin" as the game builds it and a scene "unlock"
 // holding unlockscene.
 #pragma once
@@ -39,7 +39,7 @@ public:
     // Loads "01", gives the profile exactly the `owned` skins with `selected` in use, then loads "skin".
     void OpenSkinScreen(std::initializer_list<int> owned, int selected);
     void OpenSkinScreen(const std::vector<int>& owned, int selected);
-    // Presses and releases an arrow ("skinLeft" / "skinRight"), then runs a frame.
+    // Touches an arrow ("skinLeft" / "skinRight") at its centre through the hit test, then runs a frame.
     void Click(const char* button);
 
     game::GameDataObj* Keeper();

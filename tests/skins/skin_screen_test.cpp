@@ -51,8 +51,10 @@ TEST(SkinScreen, PagingLeftSelectsOwnedSkinsAndShowsQuestionMarksForOthers) {
     EXPECT_EQ(w.Keeper()->characterSelected, 3);
     EXPECT_EQ(w.SavedSelection(), 3);
 
-    // The avatar's body does not drop it off the stand, however long the screen stays open.
+    // The avatar's body does not drop it off the stand, however long the screen stays open, and holding it
+    // still asks nothing of its body that a kinematic one cannot do.
     w.Frames(120);
+    for (const std::string& line : w.log()) EXPECT_EQ(line.find("is not dynamic"), std::string::npos) << line;
     const host::Vec3 rest = holder->transform().position() + host::Vec3(0, 3, 0);
     EXPECT_NEAR(model->transform().position().y, rest.y, 1e-3);
     EXPECT_NEAR(glm::length(model->transform().position() - rest), 0, 1e-3);

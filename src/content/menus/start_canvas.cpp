@@ -162,7 +162,7 @@ void BuildLogo(host::Runtime& rt, GameObject* root) {
     ribbon->cornerRadius = 44;
     ribbon->shadow = 14;
     ribbon->gameObject()->transform().SetLocalEulerAngles({0, 0, 3});
-    ui::Text* name = Label(rt, ribbon->gameObject(), "name", ui::Rect::Stretch(), "Quorvanta", 76);
+    ui::Text* name = Label(rt, ribbon->gameObject(), "logoName", ui::Rect::Stretch(), "Quorvanta", 76);
     name->valign = ui::VAlign::Middle;
     Picture(rt, logo, "star1", In(kSize, 48, 52, {58, 58}), icons::Star(), palette::kGold)
         ->gameObject()
@@ -224,7 +224,7 @@ void BuildCurtain(host::Runtime& rt, GameObject* root) {
                                icons::Gradient(Color::Bytes(255, 226, 120), Color::Bytes(240, 166, 40)));
     plate->cornerRadius = 40;
     plate->shadow = 14;
-    Label(rt, logo, "name", ui::Rect::Stretch(), "Quorvanta", 54);
+    Label(rt, logo, "curtainName", ui::Rect::Stretch(), "Quorvanta", 54);
 }
 
 }  // namespace

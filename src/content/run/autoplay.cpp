@@ -5,6 +5,7 @@
 #include "content/run/autoplay.hpp"
 
 #include <cmath>
+#include <limits>
 
 #include "content/run/templates.hpp"
 #include "host/api.hpp"
@@ -89,7 +90,13 @@ void AutoplayBot::Update() {
         return;
     }
     endedAt_ = -1;
-    if (WantsTap(*run)) Tap();
+    if (jitterSeconds_ > 0 ? WantsScatteredTap(*run) : WantsTap(*run)) Tap();
+}
+
+void AutoplayBot::SetJitter(double ms, std::uint64_t seed) {
+    jitterSeconds_ = std::max(ms, 0.0) / 1000.0;
+    jitterRng_.seed(static_cast<std::mt19937::result_type>(seed ^ (seed >> 32)));
+    aimedAt_ = tappedAt_ = nullptr;
 }
 
 bool AutoplayBot::WantsTap(game::control& run) {
@@ -129,6 +136,67 @@ bool AutoplayBot::WantsTap(game::control& run) {
     return false;
 }
 
+// The same marks as WantsTap, found from the track's layout instead of the avatar's contact flags, so that a tap
+// scattered before its mark comes when a person's would: possibly while the avatar is still on the piece before
+// (where it jumps) or in the air (where it does nothing).
+AutoplayBot::Mark AutoplayBot::NextMark(const game::control& run) const {
+    const game::player* p = run.playerScript.get();
+    const GameObject* avatar = run.player.get();
+    Mark best{nullptr, std::numeric_limits<float>::max()};
+    const Vec3 pos = avatar->transform().position();
+    // A mark stays due while its piece is at hand: a turn back can put the avatar past a take-off mark, and then
+    // it jumps at once, as WantsTap does.
+    const float late = kPieceLength;
+    auto consider = [&](const GameObject* what, float distance) {
+        if (what == tappedAt_ || distance < -late) return;
+        if (distance < best.distance) best = {what, distance};
+    };
+    if (p->left || p->right) {
+        // Sideways: the new lane of the turn piece under the avatar.
+        const GameObject* root = RootOf(p->currentGround.get());
+        if (!root) return best;
+        for (const host::Transform* t : root->transform().children()) {
+            const GameObject* s = t->gameObject();
+            if (!s->CompareTag("turnback")) continue;
+            const float lane = s->transform().position().x;
+            consider(s, p->left ? pos.x - lane : lane - pos.x);
+        }
+        return best;
+    }
+    auto onLane = [&](const GameObject& o) { return std::fabs(o.transform().position().x - pos.x) < kLaneWidth / 2; };
+    for (const char* tag : {"turnleft", "turnright", "cg3l", "cg1", "cg2", "cg3r"}) {
+        for (GameObject* root : host::FindGameObjectsWithTag(tag)) {
+            const bool fork = root->CompareTag("cg1") || root->CompareTag("cg2") || root->CompareTag("cg3r");
+            if (fork && !ForkGoesRight(*root)) continue;
+            for (const host::Transform* t : root->transform().children()) {
+                const GameObject* s = t->gameObject();
+                if ((s->CompareTag("turnleft") || s->CompareTag("turnright")) && onLane(*s))
+                    consider(s, s->transform().position().z - pos.z);
+            }
+        }
+    }
+    for (GameObject* piece : host::FindGameObjectsWithTag("jumpground"))
+        if (onLane(*piece) && piece->transform().position().z > pos.z - kRadius)
+            consider(piece, TakeOffFor(*piece, p->speed) - pos.z);
+    return best;
+}
+
+bool AutoplayBot::WantsScatteredTap(game::control& run) {
+    game::player* p = run.playerScript.get();
+    GameObject* avatar = run.player.get();
+    if (!p || !avatar || !avatar->activeInHierarchy()) return false;
+    const Mark mark = NextMark(run);
+    if (!mark.what) return false;
+    if (mark.what != aimedAt_) {
+        aimedAt_ = mark.what;
+        aimOffset_ = std::uniform_real_distribution<double>(-jitterSeconds_, jitterSeconds_)(jitterRng_);
+    }
+    const float half = 0.5f * p->speed * std::max(host::Time::deltaTime, 0.0f);
+    if (mark.distance > half - static_cast<float>(aimOffset_) * p->speed) return false;
+    tappedAt_ = mark.what;
+    return true;
+}
+
 // The branch of the fork whose bridged piece is `forkPiece`: right when its "cg3" piece (placed by now, at most
 // 20 ahead) is the right branch's.
 bool AutoplayBot::ForkGoesRight(const GameObject& forkPiece) const {
@@ -156,7 +224,7 @@ void AutoplayBot::Tap() {
 
 namespace content {
 
-bool SetRunAutoplay(host::Runtime& rt, bool on, bool restartAfterGameOver) {
+bool SetRunAutoplay(host::Runtime& rt, bool on, bool restartAfterGameOver, double jitterMs, std::uint64_t jitterSeed) {
     host::GameObject* o = rt.Find(run::kAutoplayObject);
     if (!o) {
         if (!on) return true;
@@ -167,6 +235,7 @@ bool SetRunAutoplay(host::Runtime& rt, bool on, bool restartAfterGameOver) {
     if (auto* bot = o->GetComponent<run::AutoplayBot>()) {
         bot->enabled = on;
         bot->restartAfterGameOver = restartAfterGameOver;
+        bot->SetJitter(jitterMs, jitterSeed);
     }
     return true;
 }

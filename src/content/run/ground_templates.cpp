@@ -48,6 +48,17 @@ GameObject* Surface(host::TemplateLibrary& lib, GameObject* root, const char* ta
     return s;
 }
 
+// The surface that turns the avatar back to forward on a new lane, and what follows it on that lane. A turn-back
+// tap reads it while the avatar crosses at the turn's z (the piece's middle), then puts the avatar 3 or 5 ahead;
+// the surface ends 1.5 past the middle so that the avatar stands on plain ground of the new lane by then, and a
+// jump tap right after the turn back jumps instead of turning back again.
+constexpr float kTurnBackEnd = 1.5f;
+
+void TurnBack(host::TemplateLibrary& lib, GameObject* root, float laneX, float minX, float maxX) {
+    Surface(lib, root, "turnback", laneX, minX, maxX, -kHalf, kTurnBackEnd);
+    Surface(lib, root, "normalground", laneX, laneX - kLaneWidth / 2, laneX + kLaneWidth / 2, kTurnBackEnd, kHalf);
+}
+
 // A block's look from x0..x1, z0..z1 with its top at the walking height.
 void Block(host::TemplateLibrary& lib, GameObject* root, int level, float x0, float x1, float z0 = -kHalf,
            float z1 = kHalf, float depth = kBlockDepth) {
@@ -74,22 +85,25 @@ GameObject* Plain(host::TemplateLibrary& lib, int level) {
 }
 
 // Left turn: the arriving lane ("turnleft", reaching 3 past the corner) and the cross square to the new lane
-// ("turnback", its origin on the new lane, reaching 5 past it).
+// ("turnback", its origin on the new lane, reaching 5 past it). The turn tap puts the avatar 4 to the left, on
+// the square, 11 from its far side.
 GameObject* TurnLeft(host::TemplateLibrary& lib, int level) {
     GameObject* root = Root(lib, level, 1, "turnleft");
     Surface(lib, root, "turnleft", 0, -2, 5, -kHalf, kHalf + 3);
-    Surface(lib, root, "turnback", -10, -15, -2);
+    TurnBack(lib, root, -10, -15, -2);
     Block(lib, root, level, -5, 5);
     Block(lib, root, level, -15, -5);
     return root;
 }
 
+// The right turn's tap puts the avatar 6 to the right: its square reaches 7 past the new lane (2 more than the
+// left's) so that the avatar has the same 11 to its far side, and the turn back the same time as on the left.
 GameObject* TurnRight(host::TemplateLibrary& lib, int level) {
     GameObject* root = Root(lib, level, 2, "turnright");
     Surface(lib, root, "turnright", 0, -5, 3, -kHalf, kHalf + 3);
-    Surface(lib, root, "turnback", 10, 3, 15);
+    TurnBack(lib, root, 10, 3, 17);
     Block(lib, root, level, -5, 5);
-    Block(lib, root, level, 5, 15);
+    Block(lib, root, level, 5, 17);
     return root;
 }
 
@@ -118,7 +132,7 @@ GameObject* Side(host::TemplateLibrary& lib, int level) {
 GameObject* ForkBridge(host::TemplateLibrary& lib, int level, int index, const char* tag) {
     GameObject* root = Root(lib, level, index, tag);
     Surface(lib, root, "turnright", 0, -5, 3);
-    Surface(lib, root, "turnback", 20, 3, 25);
+    TurnBack(lib, root, 20, 3, 25);
     Block(lib, root, level, -5, 25);
     return root;
 }
@@ -138,7 +152,7 @@ GameObject* ForkLanes(host::TemplateLibrary& lib, int level, int index, const ch
 GameObject* ForkBackLeft(host::TemplateLibrary& lib, int level) {
     GameObject* root = Root(lib, level, 7, "cg3l");
     Surface(lib, root, "turnleft", 20, 18, 25);
-    Surface(lib, root, "turnback", 0, -5, 18);
+    TurnBack(lib, root, 0, -5, 18);
     Block(lib, root, level, -5, 25);
     return root;
 }

@@ -2,6 +2,7 @@
 // effects, backdrop), the scene's assembly, the autoplay bot and the driver's "run" snapshot section.
 #pragma once
 #include <array>
+#include <cstdint>
 
 #include <nlohmann/json.hpp>
 
@@ -29,7 +30,9 @@ nlohmann::ordered_json RunSnapshot(host::Runtime& rt);
 
 // Turns the autoplay bot on or off. It starts a run from the start screen and plays with the player's taps;
 // at a game over it stops tapping, unless `restartAfterGameOver` (the window demo), where it taps again 2 s
-// after each game over. Always true: the run has a bot.
-bool SetRunAutoplay(host::Runtime& rt, bool on, bool restartAfterGameOver = false);
+// after each game over. `jitterMs` scatters its taps by up to that much around its marks (seeded by
+// `jitterSeed`). Always true: the run has a bot.
+bool SetRunAutoplay(host::Runtime& rt, bool on, bool restartAfterGameOver = false, double jitterMs = 0,
+                    std::uint64_t jitterSeed = 1);
 
 }  // namespace content

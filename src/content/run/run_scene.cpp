@@ -13,9 +13,12 @@
 #include "host/scene3d.hpp"
 #include "profile/game_data_obj.hpp"
 #include "run/backdrop.hpp"
+#include "run/camera_follow.hpp"
 #include "run/camera_holder.hpp"
 #include "run/character_holder.hpp"
 #include "run/control.hpp"
+#include "run/run_hints.hpp"
+#include "host/ui/widgets.hpp"
 
 namespace content {
 
@@ -85,6 +88,7 @@ void BuildCameraRig(host::Runtime& rt) {
     cam->SetTag("MainCamera");
     cam->transform().SetLocalPosition(kCameraOffset);
     cam->transform().SetLocalEulerAngles(Vec3(kCameraPitch, 0, 0));
+    cam->AddComponent<game::cameraFollow>()->offset = kCameraOffset;
     auto* camera = cam->AddComponent<host::Camera>();
     camera->background = art::LevelPalette(0).background;
     camera->fieldOfView = 42;
@@ -129,6 +133,19 @@ void BuildBackdrop(host::Runtime& rt, const RunTemplates& t) {
     Layer<game::bghorizon>(rt, "bghorizon", b.horizon, Vec3(0, 0, 0), Vec3(0, 0, 200));
 }
 
+// The first-run hints: a label low on the screen, over the track already run (the track ahead is above the
+// avatar), that touches do not hit.
+void BuildHints(host::Runtime& rt) {
+    namespace ui = host::ui;
+    GameObject* canvas = rt.NewObject("HintCanvas");
+    canvas->AddComponent<ui::Canvas>()->sortOrder = 1;
+    GameObject* o = rt.NewObject("hint", canvas);
+    o->AddComponent<ui::Rect>(ui::Rect::Centered({0.5f, 0.86f}, {500, 70}));
+    auto* text = o->AddComponent<ui::Text>();
+    text->fontSize = 44;
+    canvas->AddComponent<game::runHints>()->label = text;
+}
+
 // The profile keeper's avatar templates, until the first scene's persistent objects set them.
 void FillKeeperSkins(host::Runtime& rt, const RunTemplates& t) {
     GameObject* o = rt.Find("GameDataObj");
@@ -158,6 +175,7 @@ void BuildRunScene(host::Runtime& rt) {
     BuildDeathPlane(rt);
     BuildBackdrop(rt, t);
     run::BuildHud(rt, controller);
+    BuildHints(rt);
 }
 
 }  // namespace content

@@ -30,6 +30,13 @@ nlohmann::ordered_json RunSnapshot(host::Runtime& rt) {
     } else {
         j["avatar"] = nullptr;
     }
+    // Where the avatar and the camera are drawn this frame: between their last two physics steps' poses.
+    auto drawn = [&](const host::GameObject* g) {
+        if (!g) return Json(nullptr);
+        const host::Vec3 d = rt.DrawnPosition(*g);
+        return Json{{"x", d.x}, {"y", d.y}, {"z", d.z}};
+    };
+    j["drawn"] = {{"avatar", drawn(avatar)}, {"camera", drawn(run->MainCamera.get())}};
     if (p) {
         j["travel"] = {{"normal", p->normal},     {"left", p->left},           {"right", p->right},
                        {"back", p->back},         {"moveLeft", p->moveLeft},   {"moveRight", p->moveRight},

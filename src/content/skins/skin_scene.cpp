@@ -71,8 +71,8 @@ void BuildCanvas(host::Runtime& rt, game::skincharactorholder* holder) {
     auto* no = Label(rt, plate, "skinNo", ui::Rect::Centered({0.5f, 0.76f}, {200, 44}), 32, Color::White());
     no->outline = false;
 
-    // The count of owned skins in a pill at the bottom.
-    GameObject* pill = Widget(rt, canvas, "countPill", ui::Rect::Centered({0.5f, 0.86f}, {400, 70}));
+    // The count of owned skins in a pill above the menu bar.
+    GameObject* pill = Widget(rt, canvas, "countPill", ui::Rect::Centered({0.5f, 0.765f}, {400, 70}));
     auto* bg = pill->AddComponent<ui::Image>();
     bg->color = Color(1, 1, 1, 0.94f);
     bg->cornerRadius = 35;

@@ -1,6 +1,9 @@
 // The audio bridge: AudioSource components over the backend seam, with a record of what was played.
 #include "host/audio/audio_source.hpp"
 
+#include <deque>
+#include <iterator>
+
 #include <algorithm>
 #include <unordered_map>
 
@@ -19,7 +22,7 @@ struct AudioSystem::Impl {
     std::unique_ptr<audio::Backend> backend;
     audio::NullBackend* null = nullptr;
     std::unordered_map<const audio::Clip*, std::pair<AudioClip, audio::ClipId>> clips;
-    std::vector<Played> played;
+    std::deque<Played> played;  // the latest kPlayedWindow plays
     explicit Impl(Runtime& rt) : runtime(rt) {}
 
     audio::ClipId Id(const AudioClip& c) {
@@ -60,13 +63,15 @@ void AudioSystem::LateFrame(float dt) {
 }
 
 std::vector<AudioSystem::Played> AudioSystem::TakePlayed() {
-    std::vector<Played> out;
-    out.swap(impl_->played);
+    std::vector<Played> out(std::make_move_iterator(impl_->played.begin()), std::make_move_iterator(impl_->played.end()));
+    impl_->played.clear();
     return out;
 }
 
 std::uint64_t AudioSystem::Play(const AudioClip& clip, float volume, bool loop, bool oneShot) {
     if (!clip) return 0;
+    // Nobody may be reading the record (a window game, a long headless run): keep only the latest plays.
+    if (impl_->played.size() >= kPlayedWindow) impl_->played.pop_front();
     impl_->played.push_back({clip->name, oneShot});
     audio::ClipId id = impl_->Id(clip);
     return id ? impl_->backend->Play(id, volume, loop) : 0;

@@ -56,7 +56,8 @@ public:
     static AudioSystem* Get();  // the live one, if any
 
     void LateFrame(float dt) override;
-    std::vector<Played> TakePlayed();  // everything played since the last call
+    static constexpr std::size_t kPlayedWindow = 1024;
+    std::vector<Played> TakePlayed();  // what was played since the last call (at most the latest kPlayedWindow)
     bool silent() const;               // no device: the null backend
 
     // Used by AudioSource.

@@ -27,7 +27,7 @@ public:
         bool loop = false;
     };
 
-    static constexpr std::size_t kEventWindow = 4096;
+    static constexpr std::size_t kEventWindow = 1024;
 
     explicit NullBackend(int channels = kChannels);
 

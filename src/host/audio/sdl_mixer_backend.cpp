@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "host/audio/alsa_quiet.hpp"
 #include "host/audio/backend.hpp"
 #include "host/audio/voice_slots.hpp"
 
@@ -146,6 +147,7 @@ std::unique_ptr<Backend> MakeSdlMixerBackend(std::string* error) {
     };
     bool expected = false;
     if (!g_open.compare_exchange_strong(expected, true)) return fail("an SDL_mixer backend is already open");
+    QuietAlsaErrors();  // no device: ALSA's lines stay off the terminal; the caller logs one of its own
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         g_open = false;
         return fail(std::string("SDL audio init failed: ") + SDL_GetError());

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "host/platform/clock.hpp"
+#include "host/platform/persist.hpp"
 
 #include <cerrno>
 #include <charconv>
@@ -116,6 +117,7 @@ bool WriteFileAtomic(const std::string& path, std::span<const std::uint8_t> byte
     if (dir.empty()) dir = ".";
     int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) { ::fsync(dfd); ::close(dfd); }
+    FlushPersistentFolder();  // in the browser a file lasts only once copied to its storage
     return true;
 }
 

@@ -1,11 +1,14 @@
-// Resolves and creates the per-user data folder once, caching the result until the override changes.
+// Resolves and creates the per-user data folder once, caching the result until the override changes; finds the
+// game's read-only files beside the executable.
 #include "host/platform/paths.hpp"
 
 #include "host/platform/log.hpp"
 
 #include <SDL.h>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <sys/stat.h>
 
 namespace host::platform {
@@ -77,6 +80,27 @@ const std::string& DataDir() {
     std::string error;
     if (!MakeDirs(s.resolved, &error)) LogError("data folder: " + error);
     return s.resolved;
+}
+
+std::vector<std::string> ResourceDirs() {
+    std::vector<std::string> dirs;
+    if (const char* env = std::getenv("QV_RESOURCE_DIR"); env && *env) dirs.push_back(StripTrailingSlashes(env));
+    if (char* base = SDL_GetBasePath()) {  // the executable's folder, with a trailing slash
+        const std::string exe = base;
+        SDL_free(base);
+        dirs.push_back(exe + "data");
+        dirs.push_back(std::filesystem::path(exe + "../share/quorvanta").lexically_normal().string());
+    }
+    return dirs;
+}
+
+std::string ResourcePath(std::string_view relative) {
+    for (const std::string& dir : ResourceDirs()) {
+        std::string path = dir + "/" + std::string(relative);
+        struct stat st{};
+        if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return path;
+    }
+    return {};
 }
 
 std::string DataPath(std::string_view fileName) {

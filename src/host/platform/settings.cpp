@@ -95,8 +95,12 @@ Settings& Current() {
 
 Settings LoadSettings(std::string path) {
     Settings s;
-    ReadResult r = ReadFile(path);
+    ReadResult r = ReadFile(path, std::size_t{1} << 20);  // a hand-edited file is a few lines
     if (r.status == ReadResult::Status::Missing) return s;
+    if (r.status == ReadResult::Status::TooLarge) {
+        LogError("settings " + path + ": " + r.error + ", using the defaults");
+        return s;
+    }
     if (r.status == ReadResult::Status::Unreadable) {
         LogError("settings " + path + ": cannot read (" + r.error + "), using the defaults");
         return s;

@@ -10,6 +10,13 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <vector>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// In the browser the page opens the address in a new tab; a blocked pop-up is the browser's choice, not a fault.
+EM_JS(void, qv_open_tab, (const char* url), { window.open(UTF8ToString(url), "_blank", "noopener"); });
+
+#endif
 
 extern char** environ;
 
@@ -79,6 +86,13 @@ bool ValidAuthority(std::string_view authority) {
     return std::all_of(host.begin(), host.end(), IsHostChar);
 }
 
+#ifdef __EMSCRIPTEN__
+// The browser opens the address in a new tab.
+bool Spawn(const std::string& url) {
+    qv_open_tab(url.c_str());
+    return true;
+}
+#else
 void SpawnFailed(std::string_view url, int err) {
     LogError("open url " + std::string(url) + ": cannot start xdg-open (" + std::strerror(err) + ")");
 }
@@ -105,6 +119,7 @@ bool Spawn(const std::string& url) {
     State().children.push_back(pid);
     return true;
 }
+#endif
 
 }  // namespace
 

@@ -7,9 +7,24 @@
 namespace host::render::gl {
 namespace {
 
+#ifdef __EMSCRIPTEN__
+// WebGL 2 speaks GLSL ES 3.00: the sources' first line "#version 330 core" becomes its header with precisions.
+std::string ForThisGl(const char* source) {
+    std::string text = source;
+    const std::string desktop = "#version 330 core";
+    if (text.compare(0, desktop.size(), desktop) == 0)
+        text.replace(0, desktop.size(), "#version 300 es\nprecision highp float;\nprecision highp int;");
+    return text;
+}
+#else
+const char* ForThisGl(const char* source) { return source; }
+#endif
+
 GLuint Compile(const char* name, GLenum type, const char* source) {
     const GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
+    const auto text = ForThisGl(source);
+    const char* sources[] = {&text[0]};
+    glShaderSource(shader, 1, sources, nullptr);
     glCompileShader(shader);
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);

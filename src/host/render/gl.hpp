@@ -1,9 +1,13 @@
-// GL 3.3 core entry points without a loader (Mesa exports them) and small shader helpers.
+// GL 3.3 core entry points without a loader (Mesa exports them; in the browser, WebGL 2) and small shader helpers.
 #pragma once
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>
+#else
 #ifndef GL_GLEXT_PROTOTYPES
 #define GL_GLEXT_PROTOTYPES 1
 #endif
 #include <SDL2/SDL_opengl.h>
+#endif
 
 namespace host::render::gl {
 

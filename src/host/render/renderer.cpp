@@ -317,9 +317,15 @@ bool Renderer::Init(const WindowDesc& desc) {
     r.videoStarted = true;
     const char* driver = SDL_GetCurrentVideoDriver();
     r.unpaced = desc.hidden || (driver && std::strcmp(driver, "offscreen") == 0);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+#ifdef __EMSCRIPTEN__
+    constexpr int kGlVersion = 30;  // WebGL 2
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
+    constexpr int kGlVersion = 33;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, kGlVersion / 10);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kGlVersion % 10);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);  // for drawing straight into the window when there is no MSAA
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
@@ -349,7 +355,7 @@ bool Renderer::Init(const WindowDesc& desc) {
     GLint major = 0, minor = 0;
     glGetIntegerv(GL_MAJOR_VERSION, &major);
     glGetIntegerv(GL_MINOR_VERSION, &minor);
-    if (major * 10 + minor < 33) {
+    if (major * 10 + minor < kGlVersion) {
         Log("GL 3.3 needed, got ", reinterpret_cast<const char*>(glGetString(GL_VERSION)));
         Shutdown();
         return false;
@@ -455,7 +461,8 @@ bool Renderer::Impl::InitGl() {
         const std::string renderer = name ? name : "";
         const bool software = renderer.find("llvmpipe") != std::string::npos ||
                               renderer.find("softpipe") != std::string::npos ||
-                              renderer.find("Software") != std::string::npos;
+                              renderer.find("Software") != std::string::npos ||
+                              renderer.find("SwiftShader") != std::string::npos;
         wanted = software ? 0 : 4;
     }
     samples = wanted > 1 ? std::min(wanted, static_cast<int>(maxSamples)) : 0;

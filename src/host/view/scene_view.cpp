@@ -1,5 +1,6 @@
 // Collects what the scene shows: the main camera and light, every visible mesh with its world matrix, live
-// particles, and the UI widgets in draw order with their alpha.
+// particles, and the UI widgets in draw order with their alpha. Transforms that change in fixed steps are
+// drawn between their last two stepped poses (drawn_pose.hpp), the camera with them.
 #include "host/view/scene_view.hpp"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -69,14 +70,15 @@ struct Collector {
     const Camera* camera = nullptr;
     const GameObject* cameraObject = nullptr;
     const Light* light = nullptr;
+    Mat4 cameraWorld{1};
+    const PoseHistory* poses = nullptr;
+    float fraction = 1;
     std::function<render::MeshHandle(const std::shared_ptr<const render::MeshData>&)> meshFor;
 
     void Walk(const GameObject* o, const Mat4& parent) {
         if (!o->activeInHierarchy() || o->destroyed()) return;
         const Transform& t = o->transform();
-        Mat4 local = glm::translate(Mat4(1), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
-                     glm::scale(Mat4(1), t.localScale());
-        Mat4 world = parent * local;
+        Mat4 world = parent * poses->DrawnLocalMatrix(*o, fraction);
         for (const auto& c : o->components()) {
             if (auto* mr = dynamic_cast<const MeshRenderer*>(c.get())) {
                 if (!mr->visible || !mr->mesh) continue;
@@ -93,6 +95,7 @@ struct Collector {
                 if (!camera || (main && !cameraObject->CompareTag("MainCamera"))) {
                     camera = cam;
                     cameraObject = o;
+                    cameraWorld = world;
                 }
             } else if (auto* l = dynamic_cast<const Light*>(c.get())) {
                 if (!light) light = l;
@@ -107,14 +110,15 @@ void SceneView::Build(Runtime& rt, render::FrameDesc& frame) {
     frame.items.clear();
     frame.particles.clear();
     frame.ui.clear();
-    Collector col{this, frame, nullptr, nullptr, nullptr, {}};
+    Collector col{this, frame, nullptr, nullptr, nullptr, Mat4(1), &rt.poses(), rt.StepFraction(), {}};
     col.meshFor = [this](const std::shared_ptr<const render::MeshData>& m) { return MeshFor(m); };
     for (const GameObject* r : rt.roots()) col.Walk(r, Mat4(1));
 
     if (col.camera) {
-        const Transform& ct = col.cameraObject->transform();
-        frame.camera.position = ct.position();
-        frame.camera.rotation = ct.rotation();
+        frame.camera.position = Vec3(col.cameraWorld[3]);
+        glm::mat3 axes(col.cameraWorld);
+        for (int i = 0; i < 3; ++i) axes[i] = glm::normalize(axes[i]);  // the rotation without any scale
+        frame.camera.rotation = glm::normalize(glm::quat_cast(axes));
         frame.camera.fovYDegrees = col.camera->fieldOfView;
         frame.camera.nearZ = col.camera->nearClip;
         frame.camera.farZ = col.camera->farClip;
