@@ -102,4 +102,7 @@ Backdrop BuildBackdrop(host::TemplateLibrary& lib);
 // jumps, hidden over a gap.
 host::GameObject* AddContactShadow(host::Runtime& rt);
 
+// A root object "roadside" that frames the live track with its worlds' scenery (roadside.hpp).
+host::GameObject* AddRoadside(host::Runtime& rt);
+
 }  // namespace content::art

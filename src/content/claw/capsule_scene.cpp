@@ -15,6 +15,7 @@
 #include "host/particles.hpp"
 #include "host/physics/rigidbody.hpp"
 #include "host/scene3d.hpp"
+#include "host/time.hpp"
 #include "host/ui/widgets.hpp"
 #include "profile/game_data_obj.hpp"
 
@@ -95,6 +96,46 @@ GameObject* BuildCapsule(host::Runtime& rt, const Theme& theme) {
     return cap;
 }
 
+// The revealed prize's look: it pops out of the opened capsule big (about half the screen's width), overshoots
+// and settles with a little hop, then keeps turning gently to show itself. It only scales and moves the copy.
+class PrizePop : public host::Behaviour {
+public:
+    host::Ref<game::sphere> capsule;
+    float size = 2.3f;  // the settled scale over the one the reveal gave it
+
+    void Update() override {
+        if (!prize_ && capsule && capsule->Present) {
+            prize_ = capsule->Present;
+            base_ = prize_->transform().localScale();
+            rest_ = prize_->transform().position();
+            turn_ = prize_->transform().rotation();
+            time_ = 0;
+        }
+        if (!prize_) return;
+        time_ += host::Time::deltaTime;
+        constexpr float kGrow = 0.22f;
+        float k;
+        if (time_ < kGrow) {
+            const float t = time_ / kGrow;
+            k = 0.15f + 1.1f * (1 - (1 - t) * (1 - t));  // ease out to an overshoot of 1.25
+        } else {
+            const float t = time_ - kGrow;
+            k = 1 + 0.25f * std::exp(-7 * t) * std::cos(16 * t);  // a damped wobble down to rest
+        }
+        const float hop = time_ < 0.5f ? 1.4f * std::sin(glm::pi<float>() * time_ / 0.5f) : 0.0f;
+        const float sway = 18 * std::sin(time_ * 1.6f) * std::min(1.0f, time_);
+        prize_->transform().SetLocalScale(base_ * (size * k));
+        prize_->transform().SetPosition(rest_ + Vec3(0, hop, 0));
+        prize_->transform().SetRotation(host::Euler(0, sway, 0) * turn_);
+    }
+
+private:
+    host::Ref<GameObject> prize_;
+    Vec3 base_{1}, rest_{0};
+    host::Quat turn_{1, 0, 0, 0};
+    float time_ = 0;
+};
+
 // The capsule's prize models: the keeper's, or the room's own for an empty slot.
 void FillKeeperSkins(host::Runtime& rt, const CapsuleTemplates& t) {
     GameObject* o = rt.Find("GameDataObj");
@@ -174,6 +215,7 @@ void BuildCapsuleScene(host::Runtime& rt, const std::string& name) {
     capsule->celebrateParticle = t.celebrate;
     capsule->coinPresent = t.coinPrize;
     capsule->presentSkin = t.skins[0];
+    rt.NewObject("prizePop")->AddComponent<PrizePop>()->capsule = capsule;
 
     GameObject* canvas = rt.NewObject("CapsuleCanvas");
     canvas->AddComponent<ui::Canvas>()->sortOrder = 1;

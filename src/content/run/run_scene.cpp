@@ -70,6 +70,7 @@ void BuildAvatarHolder(host::Runtime& rt, const RunTemplates& t) {
     holder->transform().SetPosition(kAvatarStart);
     holder->AddComponent<game::characterHolder>()->Snow = t.effects.snow;
     art::AddContactShadow(rt);
+    art::AddRoadside(rt);
 }
 
 // Plain level-0 ground from z -30 to 70 (the controller's `length`), placed 5 below rest so that it rises.
