@@ -210,7 +210,7 @@ void BuildOverCard(host::Runtime& rt, game::control* run) {
     Words(Node(rt, plate, "scoreCaption", ui::Rect::Centered({0.5f, 0.16f}, {420, 40})), "score  /  best", 26,
           Color::Bytes(236, 228, 255))
         ->outline = false;
-    card->crown = Node(rt, root, "bestCrown", At(270, 182, {96, 96}));
+    card->crown = Node(rt, root, "bestCrown", At(270, 156, {88, 88}));  // sits on the card, clear of the caption
     Look(card->crown, content::menus::palette::kGold, icons::Crown());
     // The restart hint: a white disc with a circular arrow, bobbing.
     GameObject* hintSlot = Node(rt, root, "restartHintSlot", At(270, 610, {104, 104}));
