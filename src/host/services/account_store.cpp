@@ -81,6 +81,34 @@ private:
     bool bound_ = true;
 };
 
+// One request to the store, as one transaction that holds the write lock from its start: a store another
+// program is using answers the whole request with a failure after the busy timeout, reads included (with the
+// write-ahead log, readers would otherwise never see the lock), like a busy service.
+class Request {
+public:
+    explicit Request(sqlite3* db) : db_(db) {
+        began_ = db_ && sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~Request() {
+        if (began_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    Request(const Request&) = delete;
+    Request& operator=(const Request&) = delete;
+
+    bool began() const { return began_; }
+    bool Commit() {
+        if (!began_) return false;
+        began_ = false;
+        if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    }
+
+private:
+    sqlite3* db_;
+    bool began_ = false;
+};
+
 constexpr const char* kSchema[] = {
     "CREATE TABLE IF NOT EXISTS accounts ("
     " name TEXT PRIMARY KEY NOT NULL,"
@@ -126,6 +154,14 @@ bool AccountStore::OpenOnce(const std::string& path, bool* notADatabase) {
         return false;
     }
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+#ifndef __EMSCRIPTEN__
+    // A write-ahead log synced only at checkpoints: a commit appends to the log without waiting for the disk,
+    // which keeps the frame free of full syncs; a crash loses at most the last commits, never the store.
+    // (The browser's file system has no shared memory for the log's index, so it keeps the rollback journal.)
+    // A store another program holds locked keeps its journal; the next open switches it.
+    sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+#endif
     if (!CreateTables(notADatabase)) {
         Close();
         return false;
@@ -156,6 +192,11 @@ void AccountStore::Fail(const char* what) {
 }
 
 std::optional<std::string> AccountStore::RememberedAccount() {
+    Request request(db_);
+    if (!request.began()) {
+        Fail("account lookup");
+        return std::nullopt;
+    }
     Statement s(db_, "SELECT name FROM accounts WHERE remembered = 1 ORDER BY last_sign_in DESC, rowid DESC LIMIT 1");
     const int rc = s.Step();
     if (rc == SQLITE_ROW) return s.ColumnText(0);
@@ -164,33 +205,50 @@ std::optional<std::string> AccountStore::RememberedAccount() {
 }
 
 bool AccountStore::Remember(std::string_view account, double nowUtc) {
+    Request request(db_);
     Statement s(db_,
                 "INSERT INTO accounts (name, remembered, last_sign_in) VALUES (?1, 1, ?2) "
                 "ON CONFLICT (name) DO UPDATE SET remembered = 1, last_sign_in = excluded.last_sign_in");
-    if (s.Text(1, account).Real(2, nowUtc).Run()) return true;
+    if (request.began() && s.Text(1, account).Real(2, nowUtc).Run() && request.Commit()) return true;
     Fail("sign-in record");
     return false;
 }
 
 bool AccountStore::Forget(std::string_view account) {
+    Request request(db_);
     Statement s(db_, "UPDATE accounts SET remembered = 0 WHERE name = ?1");
-    if (s.Text(1, account).Run()) return true;
+    if (request.began() && s.Text(1, account).Run() && request.Commit()) return true;
     Fail("sign-out record");
     return false;
 }
 
 std::optional<StoredSavedGame> AccountStore::OpenSavedGame(std::string_view account, std::string_view name) {
+    Request request(db_);
     Statement s(db_,
                 "INSERT OR IGNORE INTO saved_games (account, name, data, description, modified) "
                 "VALUES (?1, ?2, ?3, ?4, 0)");
-    if (!s.Text(1, account).Text(2, name).Blob(3, {}).Text(4, "").Run()) {
+    if (!request.began() || !s.Text(1, account).Text(2, name).Blob(3, {}).Text(4, "").Run()) {
         Fail("saved game create");
         return std::nullopt;
     }
-    return ReadSavedGame(account, name);
+    std::optional<StoredSavedGame> game = ReadInRequest(account, name);
+    if (game && !request.Commit()) {
+        Fail("saved game create");
+        return std::nullopt;
+    }
+    return game;
 }
 
 std::optional<StoredSavedGame> AccountStore::ReadSavedGame(std::string_view account, std::string_view name) {
+    Request request(db_);
+    if (!request.began()) {
+        Fail("saved game read");
+        return std::nullopt;
+    }
+    return ReadInRequest(account, name);
+}
+
+std::optional<StoredSavedGame> AccountStore::ReadInRequest(std::string_view account, std::string_view name) {
     Statement s(db_, "SELECT data, description, modified FROM saved_games WHERE account = ?1 AND name = ?2");
     const int rc = s.Text(1, account).Text(2, name).Step();
     if (rc == SQLITE_ROW) return StoredSavedGame{s.ColumnBlob(0), s.ColumnText(1), s.ColumnReal(2)};
@@ -208,7 +266,11 @@ bool AccountStore::WriteSavedGame(std::string_view account, std::string_view nam
                 "VALUES (?1, ?2, ?3, COALESCE(?4, ''), ?5) "
                 "ON CONFLICT (account, name) DO UPDATE SET data = excluded.data, "
                 "description = COALESCE(?4, saved_games.description), modified = excluded.modified");
-    if (s.Text(1, account).Text(2, name).Blob(3, data).OptionalText(4, description).Real(5, nowUtc).Run()) return true;
+    Request request(db_);
+    if (request.began() &&
+        s.Text(1, account).Text(2, name).Blob(3, data).OptionalText(4, description).Real(5, nowUtc).Run() &&
+        request.Commit())
+        return true;
     Fail("saved game write");
     return false;
 }
@@ -219,7 +281,10 @@ bool AccountStore::ReportScore(std::string_view leaderboard, std::string_view ac
                 "INSERT INTO scores (leaderboard, account, score, posted) VALUES (?1, ?2, ?3, ?4) "
                 "ON CONFLICT (leaderboard, account) DO UPDATE SET score = excluded.score, posted = excluded.posted "
                 "WHERE excluded.score > scores.score");
-    if (s.Text(1, leaderboard).Text(2, account).Int(3, score).Real(4, nowUtc).Run()) return true;
+    Request request(db_);
+    if (request.began() && s.Text(1, leaderboard).Text(2, account).Int(3, score).Real(4, nowUtc).Run() &&
+        request.Commit())
+        return true;
     Fail("score report");
     return false;
 }
@@ -229,9 +294,10 @@ std::optional<std::vector<ScoreEntry>> AccountStore::TopScores(std::string_view 
                 "SELECT account, score FROM scores WHERE leaderboard = ?1 ORDER BY score DESC, posted ASC, rowid ASC "
                 "LIMIT ?2");
     s.Text(1, leaderboard).Int(2, limit);
+    Request request(db_);
     std::vector<ScoreEntry> out;
-    int rc;
-    while ((rc = s.Step()) == SQLITE_ROW) out.push_back({s.ColumnText(0), s.ColumnInt(1)});
+    int rc = request.began() ? SQLITE_ROW : SQLITE_BUSY;
+    while (rc == SQLITE_ROW && (rc = s.Step()) == SQLITE_ROW) out.push_back({s.ColumnText(0), s.ColumnInt(1)});
     if (rc != SQLITE_DONE) {
         Fail("score list");
         return std::nullopt;

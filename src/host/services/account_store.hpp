@@ -63,6 +63,7 @@ public:
 private:
     bool OpenOnce(const std::string& path, bool* notADatabase);
     bool CreateTables(bool* notADatabase);
+    std::optional<StoredSavedGame> ReadInRequest(std::string_view account, std::string_view name);
     void Fail(const char* what);
 
     sqlite3* db_ = nullptr;
