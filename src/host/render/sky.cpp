@@ -1,4 +1,4 @@
-// The sky pass: one full-screen triangle whose fragments turn their pixel back into a world direction.
+// The sky pass: a full-screen grid whose vertices turn their point of the screen back into a world direction.
 #include "host/render/sky.hpp"
 
 #include <glm/gtc/type_ptr.hpp>
@@ -6,24 +6,35 @@
 namespace host::render {
 namespace {
 
-constexpr const char* kSkyVertex = R"(#version 330 core
-out vec2 vNdc;
+// The sky changes slowly across the screen, so its colour is worked out once a vertex of a coarse grid and
+// blended across each cell: a software rasteriser then shades the whole screen for the cost of a flat fill.
+constexpr int kSkyColumns = 12, kSkyRows = 32;  // the same as kColumns and kRows in the shader
+constexpr const char* kSkyVertex = "#version 330 core\n" QV_SKY_GLSL R"(
+uniform mat4 uInverseViewProj;
+out vec3 vColor;
+const int kColumns = 12;
+const int kRows = 32;
 void main() {
-    vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
-    vNdc = p;
-    gl_Position = vec4(p, 0.0, 1.0);
+    int cell = gl_VertexID / 6;
+    int corner = gl_VertexID - cell * 6;  // two triangles a cell: (0,0) (1,0) (1,1) and (0,0) (1,1) (0,1)
+    float cx = (corner == 1 || corner == 2 || corner == 4) ? 1.0 : 0.0;
+    float cy = (corner == 2 || corner == 4 || corner == 5) ? 1.0 : 0.0;
+    vec2 uv = vec2(float(cell - (cell / kColumns) * kColumns) + cx, float(cell / kColumns) + cy) /
+              vec2(float(kColumns), float(kRows));
+    vec2 ndc = uv * 2.0 - 1.0;
+    vec4 nearP = uInverseViewProj * vec4(ndc, -1.0, 1.0);
+    vec4 farP = uInverseViewProj * vec4(ndc, 1.0, 1.0);
+    vec3 d = normalize(farP.xyz / farP.w - nearP.xyz / nearP.w);
+    vColor = min(SkyColor(d), vec3(1.0));
+    gl_Position = vec4(ndc, 0.0, 1.0);
 }
 )";
 
-constexpr const char* kSkyFragment = "#version 330 core\n" QV_SKY_GLSL R"(
-in vec2 vNdc;
-uniform mat4 uInverseViewProj;
+constexpr const char* kSkyFragment = R"(#version 330 core
+in vec3 vColor;
 out vec4 oColor;
 void main() {
-    vec4 nearP = uInverseViewProj * vec4(vNdc, -1.0, 1.0);
-    vec4 farP = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 d = normalize(farP.xyz / farP.w - nearP.xyz / nearP.w);
-    oColor = vec4(min(SkyColor(d), vec3(1.0)), 1.0);
+    oColor = vec4(vColor, 1.0);
 }
 )";
 
@@ -57,7 +68,7 @@ void SkyPass::Draw(const glm::mat4& viewProj, const glm::vec3& background, const
     glDisable(GL_BLEND);
     glDepthMask(GL_FALSE);
     glBindVertexArray(vao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLES, 0, kSkyColumns * kSkyRows * 6);
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
 }
