@@ -10,7 +10,7 @@ namespace host::render::shaders {
 // to world space through the cofactor of the model matrix, which is exact under any scale (and, mirrored,
 // turns to the visible side like the winding does).
 // uMode: 0 lit, 1 unlit, 2 emissive.
-inline constexpr const char* kMeshVertex = R"(#version 330 core
+inline constexpr const char* kMeshVertex = "#version 330 core\n" QV_SKY_GLSL R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
@@ -28,9 +28,12 @@ uniform float uRim;
 uniform vec3 uCameraPos;
 out vec3 vWorld;
 out vec4 vColor;
+out vec3 vFar;  // the sky behind this vertex: what fog fades it into
 void main() {
     vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
     vWorld = world.xyz;
+    vec3 fromCamera = world.xyz - uCameraPos;
+    vFar = SkyColor(fromCamera * inversesqrt(max(dot(fromCamera, fromCamera), 1e-8)));
     vec4 base = aColor * iColor;
     vec3 color = base.rgb;
     if (uMode != 1) {
@@ -57,9 +60,10 @@ void main() {
 )";
 
 // The lit colour comes from the vertices; fog is by each pixel's own distance. uFog: enabled, start, end.
-inline constexpr const char* kMeshFragment = "#version 330 core\n" QV_SKY_GLSL R"(
+inline constexpr const char* kMeshFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec4 vColor;
+in vec3 vFar;
 uniform vec3 uCameraPos;
 uniform vec3 uFog;
 out vec4 oColor;
@@ -69,7 +73,7 @@ void main() {
         vec3 toCamera = uCameraPos - vWorld;
         float dist = length(toCamera);
         float f = clamp((dist - uFog.y) / max(uFog.z - uFog.y, 1e-3), 0.0, 1.0);
-        color = mix(color, SkyColor(-toCamera / max(dist, 1e-4)), f);
+        color = mix(color, vFar, f);
     }
     oColor = vec4(min(color, vec3(1.0)), vColor.a);
 }
