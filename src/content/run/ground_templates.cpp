@@ -167,7 +167,7 @@ GameObject* SawRow(host::TemplateLibrary& lib, int level) {
     Surface(lib, root, "normalground", 0, -5, 5);
     Block(lib, root, level, -5, 5);
     SawTrigger(lib, root, Vec3(-4.8f, kSurfaceTop - 1, -0.6f), Vec3(4.8f, kSurfaceTop + kSawClearance, 0.6f));
-    for (float x : {-3.2f, 0.0f, 3.2f}) art::AddSawLook(lib, root, Vec3(x, kSurfaceTop - 0.15f, 0), 1.5f);
+    for (float x : {-3.2f, 0.0f, 3.2f}) art::AddSawLook(lib, root, Vec3(x, kSurfaceTop + kSawClearance - 1.5f, 0), 1.5f);
     return root;
 }
 
@@ -206,7 +206,7 @@ GameObject* SawSlider(host::TemplateLibrary& lib, int level) {
     body->isKinematic = true;
     body->useGravity = false;
     SawTrigger(lib, mover, Vec3(-1.6f, kSurfaceTop - 1, -0.6f), Vec3(1.6f, kSurfaceTop + kSawClearance, 0.6f));
-    art::AddSawLook(lib, mover, Vec3(0, kSurfaceTop - 0.15f, 0), 1.5f);
+    art::AddSawLook(lib, mover, Vec3(0, kSurfaceTop + kSawClearance - 1.5f, 0), 1.5f);
     root->AddComponent<host::anim::Animator>(SlidingSaw());
     return root;
 }
