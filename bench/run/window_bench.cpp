@@ -27,7 +27,7 @@ constexpr float kPieceZ = 110;
 constexpr float kEndZ = 190;  // past every chain's last piece
 
 // A tap when the avatar passes a mark: along z (at least) or x (at least / at most); a jump's mark centres its
-// flight (0.43 s) over the hazard at z `value`.
+// flight (0.36 s) over the hazard at z `value`.
 struct Mark {
     char axis;
     float value;
@@ -144,7 +144,7 @@ bool Play(const Chain& chain, float speed, std::int64_t probeStep, std::int64_t&
                 if (next == chain.probe && probeStep >= 0) {
                     now = host::Time::fixedStepCount >= probeStep;
                 } else if (m.axis == 'j') {
-                    now = p.z >= m.value - 0.215f * speed;
+                    now = p.z >= m.value - 0.18f * speed;
                 } else {
                     const float v = m.axis == 'z' ? p.z : p.x;
                     now = m.atLeast ? v >= m.value : v <= m.value;

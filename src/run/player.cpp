@@ -216,15 +216,31 @@ void player::Touch(host::GameObject* piece, bool begins) {
     }
 }
 
+// Where a turn piece's arriving lane reaches back over the piece before it, the avatar touches both; the turn
+// surface's contact is taken after the ground's, so that a tap there turns instead of jumping.
+void player::TouchTurnAfter(host::GameObject* ground) {
+    host::Transform* groundPiece = ground->transform().parent();
+    for (const host::Ref<host::GameObject>& o : touching_) {
+        host::GameObject* s = o.get();
+        if (!s || !s->activeInHierarchy() || !(s->CompareTag("turnleft") || s->CompareTag("turnright"))) continue;
+        if (s->transform().parent() == groundPiece) continue;
+        Touch(s, false);
+        return;
+    }
+}
+
 void player::OnCollisionEnter(const host::Collision& collision) {
     if (!collision.gameObject) return;
     host::GameObject* piece = collision.gameObject;
     if (std::find(touching_.begin(), touching_.end(), piece) == touching_.end()) touching_.emplace_back(piece);
     Touch(piece, true);
+    if (piece->CompareTag("normalground")) TouchTurnAfter(piece);
 }
 
 void player::OnCollisionStay(const host::Collision& collision) {
-    if (collision.gameObject) Touch(collision.gameObject, false);
+    if (!collision.gameObject) return;
+    Touch(collision.gameObject, false);
+    if (collision.gameObject->CompareTag("normalground")) TouchTurnAfter(collision.gameObject);
 }
 
 void player::OnCollisionExit(const host::Collision& collision) {

@@ -52,6 +52,7 @@ public:
 
 private:
     void Touch(host::GameObject* piece, bool begins);
+    void TouchTurnAfter(host::GameObject* ground);
     bool CountsLanding() const;  // isJump, z 80 or more
     host::GameObject* MoveParticleTemplate() const;
 

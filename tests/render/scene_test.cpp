@@ -257,7 +257,9 @@ TEST_F(Scene, FogCullingUsesTheNearestPointOfTheBox) {
         frame.items = {{box, {.color = {1, 0, 0, 1}, .unlit = true}, c.model}};
         const Image image = Render();
         EXPECT_EQ(renderer.LastStats().culledItems, c.culled) << c.what;
-        if (c.culled == 0) EXPECT_FALSE(render_test::Near(image.At(Project({0, -3, 45})), Background(), 10)) << c.what;
+        if (c.culled == 0) {
+            EXPECT_FALSE(render_test::Near(image.At(Project({0, -3, 45})), Background(), 10)) << c.what;
+        }
     }
 }
 

@@ -41,7 +41,7 @@ TEST(Fairness, AJumpThatComesDownOnATurnPieceEndsThereAndSinksNothingLater) {
     Settle(w);
     StartRun(w, 60);
     ASSERT_TRUE(RunTo(w, 88));
-    w.Tap();  // 0.43 s of flight at 60: it comes down on the turn piece
+    w.Tap();  // 0.36 s of flight at 60: it comes down on the turn piece
     w.Step();
     ASSERT_TRUE(w.Player()->isJump);
     ASSERT_TRUE(w.RunUntil([&] { return w.Player()->leftTouch || w.Player()->backTouch; }, 1));
@@ -218,7 +218,7 @@ TEST(FirstRunHints, ShowUntilDoneOnceAndStayDone) {
     w.Tap();
     w.Frames(2);
     EXPECT_EQ(HintText(w), "tap to jump");
-    ASSERT_TRUE(RunTo(w, 140 - 0.215f * 30));
+    ASSERT_TRUE(RunTo(w, 140 - 0.18f * 30));
     w.Tap();
     ASSERT_TRUE(RunTo(w, 150));
     w.Frames(1);

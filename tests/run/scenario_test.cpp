@@ -110,7 +110,7 @@ TEST(RunScene, AJumpScoresOneAndEveryTenUnitsOfProgressOne) {
     EXPECT_TRUE(w.Player()->isJump);
     EXPECT_EQ(Count(w.TakeSounds(), "jump"), 1);
     w.Frames(3);
-    EXPECT_GT(w.Avatar()->GetComponent<host::Rigidbody>()->velocity().y, 15) << "the jump lifts off";
+    EXPECT_GT(w.Avatar()->GetComponent<host::Rigidbody>()->velocity().y, 12) << "the jump lifts off";
 
     ASSERT_TRUE(w.RunUntil([&] { return Z(w) > 32; }, 3));
     EXPECT_EQ(w.Control()->Score, 1 + 3);
@@ -389,13 +389,12 @@ TEST(RunFaults, TwoTapsBeforeOnePhysicsStepActOneStepApart) {
             return false;
         },
         0.1);
-    // The later tap acted in the next gap: the step after the first jump's step still saw the ground, so it
-    // jumped again from there, with its own force, not a doubled one.
+    // The later tap acted in the next gap: by then the first jump's step has lifted the avatar off the ground,
+    // so it did nothing (a tap in the air), and never added its force to the first one's.
     ASSERT_FALSE(probe->scores.empty());
     EXPECT_EQ(probe->scores.front(), std::make_pair(before + 1, 1));
-    EXPECT_EQ(probe->scores[1], std::make_pair(before + 2, 2));
-    EXPECT_EQ(Count(w.TakeSounds(), "jump"), 2);
-    EXPECT_LT(top, 1300 * 0.02f / 1.1f + 0.01f) << "never more than one jump's force in a step";
+    EXPECT_EQ(Count(w.TakeSounds(), "jump"), 1);
+    EXPECT_LT(top, 1300 * 0.02f / 0.963f + 0.01f) << "never more than one jump's force in a step";
 }
 
 TEST(RunFaults, TwoTapsBeforeOnePhysicsStepNudgeATurnOnce) {
@@ -495,8 +494,8 @@ TEST(RunFrameRates, AJumpFliesTheSameAt30_60And120FramesASecond) {
         EXPECT_EQ(f.steps, flights[0].steps);
         EXPECT_NEAR(f.apex, flights[0].apex, 1e-3);
     }
-    EXPECT_NEAR(flights[0].steps * 0.02f, 0.44f, 0.04f) << "about 0.44 s in the air";
-    EXPECT_NEAR(flights[0].apex - 4.5f, 2.43f, 0.15f) << "about 2.4 above the surface";
+    EXPECT_NEAR(flights[0].steps * 0.02f, 0.36f, 0.04f) << "about 0.36 s in the air";
+    EXPECT_NEAR(flights[0].apex - 4.5f, 2.2f, 0.15f) << "about 2.2 above the surface";
 }
 
 }  // namespace

@@ -91,7 +91,7 @@ TEST(RunTemplates, DecorationsAvatarsAndCoinFitTheRules) {
         EXPECT_NE(skin->GetComponent<game::player>(), nullptr);
         const auto* body = skin->GetComponent<host::Rigidbody>();
         ASSERT_NE(body, nullptr);
-        EXPECT_FLOAT_EQ(body->mass, 1.1f);
+        EXPECT_FLOAT_EQ(body->mass, 0.963f);
         EXPECT_EQ(body->constraints() & host::kFreezeRotation, host::kFreezeRotation);
         const auto* sphere = skin->GetComponent<host::SphereCollider>();
         ASSERT_NE(sphere, nullptr);
@@ -154,7 +154,7 @@ void LaySawRow(RunWorld& w) { LayHazard(w, 13, -1); }
 void LaySliderFromLeft(RunWorld& w) { LayHazard(w, 14, 1); }
 void LaySliderFromRight(RunWorld& w) { LayHazard(w, 14, 0); }
 
-// The jump's mark: its flight (0.43 s) centred over the hazard, which depends on the speed.
+// The jump's mark: its flight (0.36 s) centred over the hazard, which depends on the speed.
 constexpr float kJumpMark = -1;
 
 const Family kFamilies[] = {
@@ -184,7 +184,7 @@ bool Play(const Family& family, float speed, const std::vector<Mark>& marks) {
             const host::Vec3 p = w.Avatar()->transform().position();
             if (next < marks.size()) {
                 const Mark& m = marks[next];
-                const float at = m.value == kJumpMark ? kPieceZ - 0.215f * speed : m.value;
+                const float at = m.value == kJumpMark ? kPieceZ - 0.18f * speed : m.value;
                 const float v = m.axis == 'z' ? p.z : p.x;
                 if (m.atLeast ? v >= at : v <= at) {
                     w.Tap();

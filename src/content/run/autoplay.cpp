@@ -21,11 +21,12 @@ namespace {
 using host::GameObject;
 using host::Vec3;
 
-// A jump (force 1300 for one step, mass 1.1, gravity 105): 0.43 s in the air; the avatar's lowest point is above
-// a saw's top (1.35 over the surface) from 0.08 s to 0.35 s after the take-off.
-constexpr float kFlightSeconds = 0.43f;
-constexpr float kClearFrom = 0.08f;
-constexpr float kClearUntil = 0.35f;
+// A jump (force 1300 for one step, mass 0.963, gravity 150): 0.36 s in the air; the avatar's lowest point is above
+// a saw's top (1.0 over the surface) from 0.05 s to 0.31 s after the take-off: the same height as a longer,
+// floatier jump, but short enough that a late landing still leaves time to jump the hazard two pieces on.
+constexpr float kFlightSeconds = 0.36f;
+constexpr float kClearFrom = 0.05f;
+constexpr float kClearUntil = 0.31f;
 constexpr float kRadius = 1.0f;
 
 // A jump piece's gap (its "saw" trigger lies below the walking surface), as opposed to a saw standing on it.

@@ -84,12 +84,16 @@ GameObject* Plain(host::TemplateLibrary& lib, int level) {
     return root;
 }
 
+// The arriving lane's turn surface also reaches back over the end of the piece before (the avatar takes it over
+// that piece's ground there), so that a turn tap a little early turns instead of jumping.
+constexpr float kTurnReachBack = 3.0f;
+
 // Left turn: the arriving lane ("turnleft", reaching 3 past the corner) and the cross square to the new lane
 // ("turnback", its origin on the new lane, reaching 5 past it). The turn tap puts the avatar 4 to the left, on
 // the square, 11 from its far side.
 GameObject* TurnLeft(host::TemplateLibrary& lib, int level) {
     GameObject* root = Root(lib, level, 1, "turnleft");
-    Surface(lib, root, "turnleft", 0, -2, 5, -kHalf, kHalf + 3);
+    Surface(lib, root, "turnleft", 0, -2, 5, -kHalf - kTurnReachBack, kHalf + 3);
     TurnBack(lib, root, -10, -15, -2);
     Block(lib, root, level, -5, 5);
     Block(lib, root, level, -15, -5);
@@ -100,7 +104,7 @@ GameObject* TurnLeft(host::TemplateLibrary& lib, int level) {
 // left's) so that the avatar has the same 11 to its far side, and the turn back the same time as on the left.
 GameObject* TurnRight(host::TemplateLibrary& lib, int level) {
     GameObject* root = Root(lib, level, 2, "turnright");
-    Surface(lib, root, "turnright", 0, -5, 3, -kHalf, kHalf + 3);
+    Surface(lib, root, "turnright", 0, -5, 3, -kHalf - kTurnReachBack, kHalf + 3);
     TurnBack(lib, root, 10, 3, 17);
     Block(lib, root, level, -5, 5);
     Block(lib, root, level, 5, 17);
@@ -163,7 +167,7 @@ GameObject* SawRow(host::TemplateLibrary& lib, int level) {
     Surface(lib, root, "normalground", 0, -5, 5);
     Block(lib, root, level, -5, 5);
     SawTrigger(lib, root, Vec3(-4.8f, kSurfaceTop - 1, -0.6f), Vec3(4.8f, kSurfaceTop + kSawClearance, 0.6f));
-    for (float x : {-3.2f, 0.0f, 3.2f}) art::AddSawLook(lib, root, Vec3(x, kSurfaceTop - 0.15f, 0), 1.5f);
+    for (float x : {-3.2f, 0.0f, 3.2f}) art::AddSawLook(lib, root, Vec3(x, kSurfaceTop + kSawClearance - 1.5f, 0), 1.5f);
     return root;
 }
 
@@ -202,7 +206,7 @@ GameObject* SawSlider(host::TemplateLibrary& lib, int level) {
     body->isKinematic = true;
     body->useGravity = false;
     SawTrigger(lib, mover, Vec3(-1.6f, kSurfaceTop - 1, -0.6f), Vec3(1.6f, kSurfaceTop + kSawClearance, 0.6f));
-    art::AddSawLook(lib, mover, Vec3(0, kSurfaceTop - 0.15f, 0), 1.5f);
+    art::AddSawLook(lib, mover, Vec3(0, kSurfaceTop + kSawClearance - 1.5f, 0), 1.5f);
     root->AddComponent<host::anim::Animator>(SlidingSaw());
     return root;
 }

@@ -33,7 +33,8 @@ constexpr Vec3 kAvatarStart{0, 4.5f, 0};
 // The camera hangs behind and above the avatar, looking down the track.
 constexpr Vec3 kCameraOffset{0, 34, -40};
 constexpr float kCameraPitch = 32;
-constexpr float kGravity = 105;
+// With the avatar's mass a jump flies 0.36 s and peaks 2.4 over the surface (see the avatar in templates.cpp).
+constexpr float kGravity = 150;
 
 game::control* BuildController(host::Runtime& rt, const RunTemplates& t) {
     GameObject* o = rt.NewObject("GameController");

@@ -26,7 +26,7 @@ host::GameObject* Avatar(host::TemplateLibrary& lib, int index) {
     root->SetTag("Player");
     root->transform().SetLocalEulerAngles(host::Vec3(0, 90, 0));
     auto* body = root->AddComponent<host::Rigidbody>();
-    body->mass = 1.1f;
+    body->mass = 0.963f;  // with the scene's gravity of 150: 0.36 s jumps, so two hazards 30 apart leave 0.14 s at speed 60
     body->friction = 0.6f;
     body->neverSleep = true;
     body->SetConstraints(host::kFreezeRotation);

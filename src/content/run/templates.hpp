@@ -18,8 +18,8 @@ inline constexpr int kSkins = 22;
 inline constexpr float kSurfaceTop = 3.5f;   // walking surface above the piece's root
 inline constexpr float kPieceLength = 10.0f;
 inline constexpr float kLaneWidth = 10.0f;
-inline constexpr float kGap = 5.0f;          // the jump piece's gap, centred on the piece
-inline constexpr float kSawClearance = 1.35f;  // saw trigger's top above the surface (the blade shows 1.5)
+inline constexpr float kGap = 4.0f;          // the jump piece's gap, centred on the piece
+inline constexpr float kSawClearance = 1.0f;  // saw trigger's top above the surface, where the blade's top shows
 
 struct RunTemplates {
     std::array<host::GameObject*, kLevels * kGroundPerLevel> ground{};
