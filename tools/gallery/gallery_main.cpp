@@ -34,7 +34,7 @@ struct Shot {
 const std::vector<Shot> kRunShots = {
     {"start", "frames 40\n", false},
     {"run_level0", "autoplay on\nuntil run.isStart == true 3\nwait 3\n", true},
-    {"run_jump", "until run.contact.isJump == true 30\nframes 14\n", true},
+    {"run_jump", "until run.contact.isJump == true 30\nframes 10\n", true},
     {"run_turn", "until run.travel.normal == false 90\nframes 16\n", true},
     {"levelup", "until run.level >= 1 240\nframes 24\n", true},
     {"run_level1", "wait 4\n", true},
