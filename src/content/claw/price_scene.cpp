@@ -111,12 +111,14 @@ void BuildRoom(host::Runtime& rt) {
     AddLook(frame, kit.Share());
 }
 
-// A finger hangs from its pivot at the end of one of the hub's arms: a short bar down, then a hook inward (its
-// local +z points to the claw's axis). Open, the hooks clear a ball under the claw; closed (the pitch lowered by
-// 39 degrees) they come together under it, close enough to carry a ball well aimed at more often than not: it
-// may still slip out between the hooks on the way. Opened again over the chute they let the ball drop. The
-// pivots sit level with the centre of a ball when the claw is down.
-constexpr float kFingerRadius = 1.76f, kPivotY = -2.0f, kBarLength = 0.6f, kHookLength = 0.3f, kHookTilt = 0;
+// A finger hangs from its pivot at the end of one of the hub's arms: a long bar down, then a short hook inward
+// (its local +z points to the claw's axis). The arms are wide, so that open the fingers come down around a ball
+// without touching it; closing (the pitch lowered by 39 degrees) the long bars sweep in from far out and meet
+// the ball late, low and only just under its middle. A ball well centred is pinched evenly by all four hooks
+// and carried, the larger balls more surely than the small ones; one off-centre is met by the near finger
+// first, rolled along and often squeezed out between the hooks or lost on the way. Opened again over the chute
+// they let the ball drop. The pivots sit above the balls when the claw is down.
+constexpr float kFingerRadius = 2.7f, kPivotY = -0.6f, kBarLength = 2.0f, kHookLength = 0.3f, kHookTilt = 0;
 
 GameObject* Finger(host::Runtime& rt, GameObject* clawObject, const char* name, Vec3 at, float yaw) {
     GameObject* f = rt.NewObject(name, clawObject);
@@ -201,8 +203,8 @@ std::vector<Vec3> BallPlaces() {
     return at;
 }
 
-// The balls come in sizes from 0.88 to 1.12 across the pit, each sitting a little differently in the claw.
-float BallRadius(int n) { return kBallRadius + 0.24f * (static_cast<float>((n * 7) % 18) / 17 - 0.5f); }
+// The balls come in sizes from 0.8 to 1.2 across the pit, each sitting a little differently in the claw.
+float BallRadius(int n) { return kBallRadius + 0.4f * (static_cast<float>((n * 7) % 18) / 17 - 0.5f); }
 
 void BuildBalls(host::Runtime& rt) {
     const host::MaterialDesc looks[] = {NormalBall(), {Color::Bytes(255, 120, 170)}, {Color::Bytes(120, 230, 110)},
@@ -223,7 +225,7 @@ void BuildBalls(host::Runtime& rt) {
         AddLook(b, mesh, looks[k]);
         auto* body = b->AddComponent<host::Rigidbody>();
         body->mass = 0.6f;
-        body->friction = 0.9f;
+        body->friction = 1.5f;
         body->angularDrag = 0.4f;
         b->AddComponent<host::SphereCollider>()->radius = radius;
         auto* ball = b->AddComponent<game::priceball>();
