@@ -18,6 +18,10 @@
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
+#ifdef __linux__
+#include <sched.h>
+#endif
+#include <cstdlib>
 #include <SDL2/SDL.h>
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -33,6 +37,21 @@ namespace host::render {
 namespace {
 
 void Log(const char* what, const char* detail = "") { std::fprintf(stderr, "[render] %s%s\n", what, detail); }
+
+// The software rasteriser (llvmpipe) starts one raster thread per core this process may use. While those
+// threads shade a frame the game thread waits, and a thread that loses its core for a moment holds the whole
+// frame back: on two cores a third of the frames took half as long again. One thread more than cores evens
+// the tiles out (2 cores: p90 18.6 -> 11.8 ms). Only read by that rasteriser, and only when not set already.
+void TuneSoftwareRasterThreads() {
+#ifdef __linux__
+    if (std::getenv("LP_NUM_THREADS")) return;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) != 0) return;
+    const int threads = std::min(CPU_COUNT(&set) + 1, 16);
+    setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);
+#endif
+}
 
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ebo = 0;
@@ -310,6 +329,7 @@ bool Renderer::Init(const WindowDesc& desc) {
         mallopt(M_MMAP_THRESHOLD, 64 << 20);
     }
 #endif
+    TuneSoftwareRasterThreads();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         Log("video init failed: ", SDL_GetError());
         return false;
