@@ -2,6 +2,10 @@
 // its rect with an outline, MeasureText, and the letterboxed canvas on a landscape framebuffer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
+#include "host/render/mipmaps.hpp"
 #include "host/render/view.hpp"
 #include "render_fixture.hpp"
 
@@ -77,6 +81,43 @@ TEST_F(Ui, ImagesAreTintedAndRotateAboutTheirCentre) {
     image = Render();
     EXPECT_TRUE(render_test::Near(image.At(270, 400), {255, 0, 0, 255}, 1));
     EXPECT_TRUE(IsSky(image.At(200, 480)));
+}
+
+TEST_F(Ui, ShrunkenImagesShowTheMeanOfTheirTexels) {
+    // A 1-texel black and white check drawn at a sixth of its size is an even grey, not speckles or black
+    // (every mipmap level is there and used); opaque red stays red at every level.
+    std::vector<std::uint8_t> check(64 * 64 * 4, 255), red(63 * 33 * 4, 0);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            if ((x + y) % 2) std::fill_n(&check[(y * 64 + x) * 4], 3, std::uint8_t{0});
+    for (std::size_t i = 0; i < red.size(); i += 4) red[i] = red[i + 3] = 255;
+    frame.ui.push_back({.kind = hr::UIItem::Kind::Image, .rect = {100, 100, 10, 10},
+                        .texture = renderer.UploadTexture(64, 64, check.data())});
+    frame.ui.push_back({.kind = hr::UIItem::Kind::Image, .rect = {300, 100, 4, 4},
+                        .texture = renderer.UploadTexture(63, 33, red.data())});
+    const Image image = Render();
+    for (int i = 1; i < 9; ++i)
+        EXPECT_TRUE(render_test::Near(image.At(100 + i, 100 + (i * 3) % 10), {128, 128, 128, 255}, 3)) << i;
+    EXPECT_TRUE(render_test::Near(image.At(302, 102), {255, 0, 0, 255}, 2));
+}
+
+TEST(Mipmaps, EachLevelHalvesAndAveragesIncludingOddEdges) {
+    struct Case {
+        int w, h, outW, outH;
+    };
+    for (const Case c : {Case{4, 4, 2, 2}, Case{5, 3, 2, 1}, Case{1, 7, 1, 3}, Case{1, 1, 1, 1}}) {
+        std::vector<std::uint8_t> in(static_cast<std::size_t>(c.w) * c.h * 4);
+        for (std::size_t i = 0; i < in.size(); ++i) in[i] = static_cast<std::uint8_t>(i * 37 % 251);
+        int w = 0, h = 0;
+        const std::vector<std::uint8_t> out = hr::HalveRgba(in.data(), c.w, c.h, &w, &h);
+        ASSERT_EQ(w, c.outW);
+        ASSERT_EQ(h, c.outH);
+        ASSERT_EQ(out.size(), static_cast<std::size_t>(w) * h * 4);
+        // Texel (0,0) of the next level: the rounded mean of the 2x2 block (clamped at a 1-wide edge).
+        auto at = [&](int x, int y, int ch) { return in[(std::min(y, c.h - 1) * c.w + std::min(x, c.w - 1)) * 4 + ch]; };
+        for (int ch = 0; ch < 4; ++ch)
+            EXPECT_EQ(out[ch], (at(0, 0, ch) + at(1, 0, ch) + at(0, 1, ch) + at(1, 1, ch) + 2) / 4) << c.w << "x" << c.h;
+    }
 }
 
 TEST_F(Ui, TextDrawsInsideItsRectWithOutline) {

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -28,6 +29,7 @@
 
 #include "host/render/font_cache.hpp"
 #include "host/render/gl.hpp"
+#include "host/render/mipmaps.hpp"
 #include "host/render/shaders.hpp"
 #include "host/render/sky.hpp"
 #include "host/render/ui_geometry.hpp"
@@ -674,7 +676,14 @@ TextureHandle Renderer::UploadTexture(int width, int height, const std::uint8_t*
         glBindTexture(GL_TEXTURE_2D, t.id);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-        glGenerateMipmap(GL_TEXTURE_2D);
+        // Every level down to 1x1, made here (see mipmaps.hpp).
+        std::vector<std::uint8_t> level;
+        int w = width, h = height, n = 0;
+        while (w > 1 || h > 1) {
+            level = HalveRgba(n == 0 ? rgba : level.data(), w, h, &w, &h);
+            glTexImage2D(GL_TEXTURE_2D, ++n, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+        }
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, n);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
