@@ -48,10 +48,14 @@ const SoundBank& Sounds() {
         SoundBank b;
         for (auto& clip : MakeEffectClips()) b.effects.push_back(std::make_shared<const host::audio::Clip>(std::move(clip)));
         b.bgmMain = std::make_shared<const host::audio::Clip>(MakeMainTune());
-        b.bgmClaw = std::make_shared<const host::audio::Clip>(MakeClawTune());
         return b;
     }();
     return bank;
+}
+
+const host::AudioClip& ClawMusic() {
+    static const host::AudioClip clip = std::make_shared<const host::audio::Clip>(MakeClawTune());
+    return clip;
 }
 
 void BuildPersistentObjects(host::Runtime& rt) {
@@ -76,7 +80,7 @@ void BuildPersistentObjects(host::Runtime& rt) {
 host::GameObject* BuildClawBgmManager(host::Runtime& rt) {
     host::GameObject* o = rt.NewObject("clawBgmManager");
     AddMusicSource(o);
-    o->AddComponent<game::clawBgmManager>()->bgmClaw = Sounds().bgmClaw;
+    o->AddComponent<game::clawBgmManager>()->bgmClaw = ClawMusic();
     return o;
 }
 

@@ -13,13 +13,15 @@ namespace content {
 // Music sits below the effects.
 inline constexpr float kMusicVolume = 0.45f;
 
-// The game's clips, synthesized once per process and shared by every scene that uses them.
+// The game's clips, synthesized once per process and shared by every scene that uses them. The first scene
+// needs the effects and the main music; the prize room's music is taken when that room first opens, so the
+// start does not wait for it.
 struct SoundBank {
     std::vector<host::AudioClip> effects;  // jump, coin, lose, ... clawpick: the soundManager field order
     host::AudioClip bgmMain;
-    host::AudioClip bgmClaw;
 };
 const SoundBank& Sounds();
+const host::AudioClip& ClawMusic();
 
 void BuildPersistentObjects(host::Runtime& rt);
 host::GameObject* BuildClawBgmManager(host::Runtime& rt);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "host/audio/synth.hpp"
+#include "host/platform/thread_priority.hpp"
 
 namespace content {
 namespace {
@@ -508,10 +509,17 @@ void StartMakingSounds() {
     std::lock_guard lock(p.mutex);
     if (p.started) return;
     p.started = true;
-    p.effectsA = std::async(std::launch::async, [] { return EffectsRange(0, 7); });
-    p.effectsB = std::async(std::launch::async, [] { return EffectsRange(7, 13); });
-    p.mainTune = std::async(std::launch::async, MainTune);
-    p.clawTune = std::async(std::launch::async, ClawTune);
+    // At low priority: the window and the first scene come first; these fill the cores' idle time.
+    auto low = [](auto make) {
+        return [make] {
+            host::platform::LowerThisThreadPriority();
+            return make();
+        };
+    };
+    p.effectsA = std::async(std::launch::async, low([] { return EffectsRange(0, 7); }));
+    p.effectsB = std::async(std::launch::async, low([] { return EffectsRange(7, 13); }));
+    p.mainTune = std::async(std::launch::async, low(MainTune));
+    p.clawTune = std::async(std::launch::async, low(ClawTune));
 }
 
 std::vector<Clip> MakeEffectClips() {
