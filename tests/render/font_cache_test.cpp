@@ -2,7 +2,10 @@
 // (glyphs then come back valid, at fresh positions, with every row marked for upload).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "host/render/font_cache.hpp"
+#include "host/render/ui_geometry.hpp"
 
 namespace hr = host::render;
 
@@ -78,3 +81,32 @@ TEST(FontCache, FullAtlasIsWipedAndRefilled) {
 }
 
 }  // namespace
+
+namespace {
+// Left and right ends of the glyph quads BuildUi makes for one text item.
+glm::vec2 InkSpan(hr::FontCache& fonts, const hr::UIItem& item) {
+    hr::UiGeometry geometry;
+    hr::BuildUi({item}, hr::CanvasFit::For({540, 960}), fonts, geometry);
+    glm::vec2 span(1e9f, -1e9f);
+    for (const hr::UiVertex& v : geometry.vertices) span = {std::min(span.x, v.position.x), std::max(span.y, v.position.x)};
+    return span;
+}
+}  // namespace
+
+TEST(FontCache, TextUnderAScaleAnimationReusesItsGlyphsAtRest) {
+    hr::FontCache fonts;
+    ASSERT_TRUE(fonts.Open());
+    hr::UIItem item{.kind = hr::UIItem::Kind::Text, .rect = {20, 100, 500, 120}, .text = "Quorvanta", .fontSize = 90,
+                    .outline = true};
+    const glm::vec2 rest = InkSpan(fonts, item);
+    fonts.TakeDirtyRows();
+    // A pop-in from 0.55 to 1.1: no glyph is made again, and the text shrinks and grows about its centre.
+    for (float s = 0.55f; s < 1.12f; s += 0.05f) {
+        item.textScale = s;
+        item.fontSize = 90 * s;
+        const glm::vec2 span = InkSpan(fonts, item);
+        EXPECT_EQ(fonts.TakeDirtyRows(), glm::ivec2(0, 0)) << s;
+        EXPECT_NEAR(span.y - span.x, (rest.y - rest.x) * s, 3.0f) << s;
+        EXPECT_NEAR(span.x + span.y, rest.x + rest.y, 3.0f) << s;
+    }
+}

@@ -84,7 +84,8 @@ struct UIItem {
     TextureHandle texture{};                     // Image
     glm::vec4 uv{0.0f, 0.0f, 1.0f, 1.0f};        // Image: u0, v0, u1, v1 (v down)
     std::string text{};                          // Text: UTF-8, '\n' breaks lines
-    float fontSize = 32.0f;                      // logical px
+    float fontSize = 32.0f;                      // logical px, as shown
+    float textScale = 1.0f;                      // of a scale animation in fontSize: glyphs made at rest size, scaled
     HAlign halign = HAlign::Center;
     VAlign valign = VAlign::Middle;
     bool outline = false;                        // dark outline around text so it reads on any background

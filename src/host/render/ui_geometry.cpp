@@ -77,7 +77,17 @@ struct PlacedGlyph {
 
 void AddText(UiGeometry& out, const UIItem& item, const CanvasFit& fit, FontCache& fonts) {
     if (!fonts.IsOpen() || item.text.empty() || item.color.a <= 0.0f) return;
-    const int px = FontPixelSize(item.fontSize, fit.scale);
+    // Text under a scale animation (a pop-in, a pulse) keeps the glyphs of its size at rest and scales them, as
+    // any image would: making glyphs at every size it passes through cost milliseconds a frame and filled the
+    // atlas. Shrunk below half, it takes the rest size halved (a few sizes in all), so glyphs stay smooth.
+    int px = FontPixelSize(item.fontSize, fit.scale);
+    float k = 1.0f;  // shown size / rasterised size
+    if (item.textScale > 0.0f && std::abs(item.textScale - 1.0f) > 1e-3f) {
+        const float shown = item.fontSize * fit.scale;
+        px = FontPixelSize(item.fontSize / item.textScale, fit.scale);
+        while (px >= 2 * FontCache::kMinPixelSize && static_cast<float>(px) > 2.0f * shown) px = (px + 1) / 2;
+        k = shown / static_cast<float>(px);
+    }
     const FontCache::Metrics& m = fonts.MetricsFor(px);
     const std::u32string text = DecodeUtf8(item.text);
 
@@ -92,33 +102,32 @@ void AddText(UiGeometry& out, const UIItem& item, const CanvasFit& fit, FontCach
     const glm::vec2 origin = fit.ToFramebuffer({item.rect.x, item.rect.y});
     const glm::vec2 size = glm::vec2(item.rect.z, item.rect.w) * fit.scale;
     const int n = static_cast<int>(lines.size());
+    const float ascent = static_cast<float>(m.ascent) * k, descent = static_cast<float>(m.descent) * k;
+    const float capHeight = static_cast<float>(m.capHeight) * k, lineSkip = static_cast<float>(m.lineSkip) * k;
     float baseline = 0.0f;
     switch (item.valign) {
-        case VAlign::Top: baseline = static_cast<float>(m.ascent); break;
+        case VAlign::Top: baseline = ascent; break;
         case VAlign::Middle:  // centre capitals and digits, which is what reads as centred in buttons
-            baseline = (size.y - static_cast<float>(m.capHeight + (n - 1) * m.lineSkip)) * 0.5f +
-                       static_cast<float>(m.capHeight);
+            baseline = (size.y - (capHeight + static_cast<float>(n - 1) * lineSkip)) * 0.5f + capHeight;
             break;
-        case VAlign::Bottom:
-            baseline = size.y - static_cast<float>((n - 1) * m.lineSkip) + static_cast<float>(m.descent);
-            break;
+        case VAlign::Bottom: baseline = size.y - static_cast<float>(n - 1) * lineSkip + descent; break;
     }
 
-    const bool snap = item.rotationDegrees == 0.0f;
+    const bool snap = item.rotationDegrees == 0.0f && k == 1.0f;
     std::vector<PlacedGlyph> placed;
     for (int i = 0; i < n; ++i) {
-        const float width = static_cast<float>(fonts.MeasureLine(px, lines[i]));
+        const float width = static_cast<float>(fonts.MeasureLine(px, lines[i])) * k;
         float x = 0.0f;
         if (item.halign == HAlign::Center) x = (size.x - width) * 0.5f;
         if (item.halign == HAlign::Right) x = size.x - width;
-        glm::vec2 pen = origin + glm::vec2(x, baseline + static_cast<float>(i * m.lineSkip));
+        glm::vec2 pen = origin + glm::vec2(x, baseline + static_cast<float>(i) * lineSkip);
         if (snap) pen = glm::round(pen);  // texels land on pixels: crisp text
         char32_t previous = 0;
         for (char32_t cp : lines[i]) {
-            pen.x += static_cast<float>(fonts.Kerning(px, previous, cp));
+            pen.x += static_cast<float>(fonts.Kerning(px, previous, cp)) * k;
             const FontCache::Glyph glyph = fonts.GlyphFor(px, cp);
             placed.push_back({glyph, pen});
-            pen.x += static_cast<float>(glyph.advance);
+            pen.x += static_cast<float>(glyph.advance) * k;
             previous = cp;
         }
     }
@@ -135,7 +144,7 @@ void AddText(UiGeometry& out, const UIItem& item, const CanvasFit& fit, FontCach
             q.params = {0.0f, 0.0f, static_cast<float>(UiMode::Glyph), 0.0f};
             const glm::vec2 corners[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
             for (int i = 0; i < 4; ++i) {
-                const glm::vec2 at = g.pen + glm::vec2(b.offset) + corners[i] * glm::vec2(b.size);
+                const glm::vec2 at = g.pen + (glm::vec2(b.offset) + corners[i] * glm::vec2(b.size)) * k;
                 q.position[i] = rotate(fit.ToCanvas(at)) + offset;
                 q.uv[i] = (glm::vec2(b.pos) + corners[i] * glm::vec2(b.size)) * texel;
                 q.local[i] = glm::vec2(0.0f);

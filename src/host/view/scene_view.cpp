@@ -185,7 +185,8 @@ void SceneView::Build(Runtime& rt, render::FrameDesc& frame) {
             item.color.a *= alpha;
             item.outlineColor.a *= alpha;
             item.text = txt->text;
-            item.fontSize = txt->fontSize * ui::TextScale(o);
+            item.textScale = ui::TextScale(o);
+            item.fontSize = txt->fontSize * item.textScale;
             item.halign = H(txt->align);
             item.valign = V(txt->valign);
             item.outline = txt->outline;
