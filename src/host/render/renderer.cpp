@@ -238,8 +238,8 @@ struct Renderer::Impl {
     glm::ivec2 nullSize{540, 960};
 
     GLuint meshProgram = 0, particleProgram = 0;
-    GLuint uiPrograms[3] = {0, 0, 0};  // by UiProgram
-    GLint uiProjection[3] = {-1, -1, -1};
+    GLuint uiPrograms[kUiPrograms] = {0, 0, 0, 0};  // by UiProgram
+    GLint uiProjection[kUiPrograms] = {-1, -1, -1, -1};
     struct {
         GLint viewProj, mode, lightDir, lightColor, ambient, rim, cameraPos, fogColor, fog;
     } meshU{};
@@ -397,7 +397,8 @@ bool Renderer::Impl::InitGl() {
     uiPrograms[0] = gl::BuildProgram("ui shape", shaders::kUiVertex, shaders::kUiShapeFragment);
     uiPrograms[1] = gl::BuildProgram("ui image", shaders::kUiVertex, shaders::kUiImageFragment);
     uiPrograms[2] = gl::BuildProgram("ui glyph", shaders::kUiVertex, shaders::kUiGlyphFragment);
-    if (!meshProgram || !particleProgram || !uiPrograms[0] || !uiPrograms[1] || !uiPrograms[2]) {
+    uiPrograms[3] = gl::BuildProgram("ui plain", shaders::kUiVertex, shaders::kUiPlainFragment);
+    if (!meshProgram || !particleProgram || !uiPrograms[0] || !uiPrograms[1] || !uiPrograms[2] || !uiPrograms[3]) {
         Log("shader build failed");
         return false;
     }
@@ -414,7 +415,7 @@ bool Renderer::Impl::InitGl() {
         Log("sky shader build failed");
         return false;
     }
-    for (int p = 0; p < 3; ++p) {
+    for (int p = 0; p < kUiPrograms; ++p) {
         uiProjection[p] = loc(uiPrograms[p], "uProjection");
         glUseProgram(uiPrograms[p]);
         glUniform1i(loc(uiPrograms[p], "uImage"), 0);
@@ -962,7 +963,7 @@ void Renderer::Impl::DrawUi(const FrameDesc& frame) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    for (int p = 0; p < 3; ++p) {
+    for (int p = 0; p < kUiPrograms; ++p) {
         glUseProgram(uiPrograms[p]);
         glUniformMatrix4fv(uiProjection[p], 1, GL_FALSE, glm::value_ptr(projection));
     }
@@ -972,7 +973,7 @@ void Renderer::Impl::DrawUi(const FrameDesc& frame) {
     glBindVertexArray(uiVao);
     for (const UiBatch& batch : ui.batches) {
         glUseProgram(uiPrograms[static_cast<int>(batch.program)]);
-        if (batch.program == UiProgram::Image) {
+        if (batch.program == UiProgram::Image || batch.program == UiProgram::Plain) {
             auto it = textures.find(batch.texture.id);
             glBindTexture(GL_TEXTURE_2D, it != textures.end() ? it->second.id : whiteTexture);
         }

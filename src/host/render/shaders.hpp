@@ -139,7 +139,7 @@ void main() {
 }
 )";
 
-// Three UI fragment programs, so each quad only pays for what it uses (llvmpipe runs both sides of a branch).
+// UI fragment programs, one per kind of quad, so each quad only pays for what it uses (llvmpipe runs both sides of a branch).
 #define QV_UI_FRAGMENT_HEADER \
     "#version 330 core\n" \
     "in vec2 vLocal;\n in vec2 vHalf;\n in vec2 vUv;\n in vec4 vColor;\n in vec4 vParams;\n" \
@@ -182,5 +182,16 @@ void main() {
 }
 )";
 #undef QV_UI_FRAGMENT_HEADER
+
+// Upright square-cornered fills and images: colour times texture (plain white for fills), nothing else.
+inline constexpr const char* kUiPlainFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uImage;
+out vec4 oColor;
+void main() {
+    oColor = vColor * texture(uImage, vUv);
+}
+)";
 
 }  // namespace host::render::shaders

@@ -21,6 +21,7 @@ struct Quad {
 void Emit(UiGeometry& out, const Quad& q, UiMode mode, TextureHandle texture = {}) {
     const UiProgram program = mode == UiMode::Image   ? UiProgram::Image
                               : mode == UiMode::Glyph ? UiProgram::Glyph
+                              : mode == UiMode::Plain ? UiProgram::Plain
                                                       : UiProgram::Shape;
     if (out.batches.empty() || out.batches.back().program != program || out.batches.back().texture != texture) {
         out.batches.push_back({program, texture, static_cast<int>(out.vertices.size()), 0});
@@ -54,7 +55,10 @@ void AddBox(UiGeometry& out, const UIItem& item, const CanvasFit& fit, UiMode mo
     const glm::vec2 centre = glm::vec2(item.rect.x, item.rect.y) + half;
     const Rotation rotate(centre, item.rotationDegrees);
     const float radius = item.kind == UIItem::Kind::Rect ? 0.0f : std::max(item.cornerRadius, 0.0f);
-    const float e = expand + std::max(1.0f, 1.0f / fit.scale);  // room for the anti-aliased edge
+    // Upright and square-cornered, a fill or an image is just its quad: the cheapest program draws it (a
+    // full-screen curtain costs a quarter of what the coverage program takes on a software rasteriser).
+    if (mode != UiMode::Shadow && radius == 0.0f && item.rotationDegrees == 0.0f) mode = UiMode::Plain;
+    const float e = mode == UiMode::Plain ? 0.0f : expand + std::max(1.0f, 1.0f / fit.scale);  // anti-aliased edge
 
     Quad q;
     q.half = half;
@@ -67,7 +71,8 @@ void AddBox(UiGeometry& out, const UIItem& item, const CanvasFit& fit, UiMode mo
         const glm::vec2 t = (q.local[i] + half) / glm::max(2.0f * half, glm::vec2(1e-6f));
         q.uv[i] = {item.uv.x + t.x * (item.uv.z - item.uv.x), item.uv.y + t.y * (item.uv.w - item.uv.y)};
     }
-    Emit(out, q, mode, mode == UiMode::Image ? item.texture : TextureHandle{});
+    const bool textured = mode != UiMode::Shadow && item.kind == UIItem::Kind::Image;
+    Emit(out, q, mode, textured ? item.texture : TextureHandle{});
 }
 
 struct PlacedGlyph {

@@ -23,12 +23,14 @@ struct UiVertex {
     glm::vec4 params{0.0f};    // corner radius, shadow softness, mode, unused
 };
 
-enum class UiMode { Shape = 0, Image = 1, Glyph = 2, Shadow = 3 };
-enum class UiProgram { Shape, Image, Glyph };  // shapes and shadows share one
+// Plain: an upright, square-cornered rect or image, which needs no edge coverage (its edges are the quad's).
+enum class UiMode { Shape = 0, Image = 1, Glyph = 2, Shadow = 3, Plain = 4 };
+enum class UiProgram { Shape, Image, Glyph, Plain };  // shapes and shadows share one
+inline constexpr int kUiPrograms = 4;
 
 struct UiBatch {
     UiProgram program = UiProgram::Shape;
-    TextureHandle texture{};  // Image batches
+    TextureHandle texture{};  // Image and Plain batches (none: plain white)
     int first = 0;            // vertex index
     int count = 0;            // vertices
 };
