@@ -54,4 +54,28 @@ TEST(TextScale, LabelsTakeTheirParentsScalesUpToTheCanvas) {
     }
 }
 
+TEST(SceneViewImages, PicturesWithATransparentEdgeAreMarkedSo) {
+    // A 4x4 picture with one opaque texel in its middle, and the same with one more on its edge.
+    std::vector<std::uint8_t> inside(4 * 4 * 4, 0);
+    inside[(1 * 4 + 2) * 4 + 3] = 255;
+    std::vector<std::uint8_t> touching = inside;
+    touching[(3 * 4 + 1) * 4 + 3] = 40;
+    host::render::Renderer renderer;
+    ASSERT_TRUE(renderer.Init({.backend = host::render::WindowDesc::Backend::Null}));
+    host::Runtime rt;
+    host::GameObject* canvas = rt.NewObject("canvas");
+    canvas->AddComponent<ui::Canvas>();
+    for (const auto* pixels : {&inside, &touching}) {
+        host::GameObject* o = rt.NewObject("icon", canvas);
+        o->AddComponent<ui::Rect>(ui::Rect::Centered({0.5f, 0.5f}, {100, 100}));
+        o->AddComponent<ui::Image>()->picture = ui::Picture::Make(4, 4, *pixels);
+    }
+    host::SceneView view(renderer);
+    host::render::FrameDesc frame;
+    view.Build(rt, frame);
+    ASSERT_EQ(frame.ui.size(), 2u);
+    EXPECT_TRUE(frame.ui[0].clearEdges);
+    EXPECT_FALSE(frame.ui[1].clearEdges);
+}
+
 }  // namespace

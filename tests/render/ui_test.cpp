@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/render/mipmaps.hpp"
+#include "host/render/ui_geometry.hpp"
 #include "host/render/view.hpp"
 #include "render_fixture.hpp"
 
@@ -99,6 +100,32 @@ TEST_F(Ui, ShrunkenImagesShowTheMeanOfTheirTexels) {
     for (int i = 1; i < 9; ++i)
         EXPECT_TRUE(render_test::Near(image.At(100 + i, 100 + (i * 3) % 10), {128, 128, 128, 255}, 3)) << i;
     EXPECT_TRUE(render_test::Near(image.At(302, 102), {255, 0, 0, 255}, 2));
+}
+
+TEST(UiPrograms, EachQuadTakesTheCheapestProgramThatDrawsItRight) {
+    // Coverage (the anti-aliased edge) is worked out only where the quad's own edge shows: rounded corners, or
+    // turned with an opaque edge. Upright square fills and images, and turned images with a transparent edge,
+    // go to the plain program; shadows and glyphs keep theirs.
+    const struct {
+        hr::UIItem item;
+        hr::UiProgram program;
+    } cases[] = {
+        {{.kind = hr::UIItem::Kind::Rect}, hr::UiProgram::Plain},
+        {{.kind = hr::UIItem::Kind::Image, .texture = {7}}, hr::UiProgram::Plain},
+        {{.kind = hr::UIItem::Kind::Image, .texture = {7}, .clearEdges = true, .rotationDegrees = 30}, hr::UiProgram::Plain},
+        {{.kind = hr::UIItem::Kind::Image, .texture = {7}, .rotationDegrees = 30}, hr::UiProgram::Image},
+        {{.kind = hr::UIItem::Kind::Image, .cornerRadius = 8, .texture = {7}, .clearEdges = true}, hr::UiProgram::Image},
+        {{.kind = hr::UIItem::Kind::Rect, .rotationDegrees = 10}, hr::UiProgram::Shape},
+        {{.kind = hr::UIItem::Kind::RoundedRect, .cornerRadius = 12}, hr::UiProgram::Shape},
+    };
+    hr::FontCache fonts;
+    for (const auto& c : cases) {
+        hr::UiGeometry geometry;
+        hr::BuildUi({c.item}, hr::CanvasFit::For({540, 960}), fonts, geometry);
+        ASSERT_EQ(geometry.batches.size(), 1u);
+        EXPECT_EQ(geometry.batches[0].program, c.program) << int(c.item.kind) << " " << c.item.rotationDegrees;
+        EXPECT_EQ(geometry.batches[0].texture, c.item.texture);
+    }
 }
 
 TEST(Mipmaps, EachLevelHalvesAndAveragesIncludingOddEdges) {

@@ -55,9 +55,10 @@ void AddBox(UiGeometry& out, const UIItem& item, const CanvasFit& fit, UiMode mo
     const glm::vec2 centre = glm::vec2(item.rect.x, item.rect.y) + half;
     const Rotation rotate(centre, item.rotationDegrees);
     const float radius = item.kind == UIItem::Kind::Rect ? 0.0f : std::max(item.cornerRadius, 0.0f);
-    // Upright and square-cornered, a fill or an image is just its quad: the cheapest program draws it (a
-    // full-screen curtain costs a quarter of what the coverage program takes on a software rasteriser).
-    if (mode != UiMode::Shadow && radius == 0.0f && item.rotationDegrees == 0.0f) mode = UiMode::Plain;
+    // Upright and square-cornered, a fill or an image is just its quad: the cheapest program draws it. So is a
+    // turned image whose own edge is transparent (a spinning burst): its texels make the soft edge.
+    const bool smoothEdges = item.rotationDegrees == 0.0f || (item.kind == UIItem::Kind::Image && item.clearEdges);
+    if (mode != UiMode::Shadow && radius == 0.0f && smoothEdges) mode = UiMode::Plain;
     const float e = mode == UiMode::Plain ? 0.0f : expand + std::max(1.0f, 1.0f / fit.scale);  // anti-aliased edge
 
     Quad q;

@@ -36,12 +36,28 @@ render::MeshHandle SceneView::MeshFor(const std::shared_ptr<const render::MeshDa
     return h;
 }
 
-render::TextureHandle SceneView::TextureFor(const std::shared_ptr<const ui::Picture>& pic) {
+namespace {
+// True when every texel along the picture's border has alpha 0 (icons drawn inside their square).
+bool ClearEdges(const ui::Picture& pic) {
+    if (pic.width <= 0 || pic.height <= 0 || pic.rgba.size() < static_cast<std::size_t>(pic.width) * pic.height * 4)
+        return false;
+    auto alpha = [&](int x, int y) { return pic.rgba[(static_cast<std::size_t>(y) * pic.width + x) * 4 + 3]; };
+    for (int x = 0; x < pic.width; ++x)
+        if (alpha(x, 0) || alpha(x, pic.height - 1)) return false;
+    for (int y = 0; y < pic.height; ++y)
+        if (alpha(0, y) || alpha(pic.width - 1, y)) return false;
+    return true;
+}
+}  // namespace
+
+render::TextureHandle SceneView::TextureFor(const std::shared_ptr<const ui::Picture>& pic, bool* clearEdges) {
     auto it = textures_.find(pic->id);
-    if (it != textures_.end()) return it->second.handle;
-    render::TextureHandle h = renderer_.UploadTexture(pic->width, pic->height, pic->rgba.data());
-    textures_[pic->id] = {pic, h};
-    return h;
+    if (it == textures_.end()) {
+        const render::TextureHandle h = renderer_.UploadTexture(pic->width, pic->height, pic->rgba.data());
+        it = textures_.emplace(pic->id, CachedTexture{pic, h, ClearEdges(*pic)}).first;
+    }
+    if (clearEdges) *clearEdges = it->second.clearEdges;
+    return it->second.handle;
 }
 
 void SceneView::ReleaseUnused() {
@@ -171,7 +187,7 @@ void SceneView::Build(Runtime& rt, render::FrameDesc& frame) {
             item.rotationDegrees = rot;
             if (img->picture) {
                 item.kind = render::UIItem::Kind::Image;
-                item.texture = TextureFor(img->picture);
+                item.texture = TextureFor(img->picture, &item.clearEdges);
             } else {
                 item.kind = img->cornerRadius > 0 ? render::UIItem::Kind::RoundedRect : render::UIItem::Kind::Rect;
             }

@@ -26,7 +26,8 @@ public:
 
 private:
     render::MeshHandle MeshFor(const std::shared_ptr<const render::MeshData>& mesh);
-    render::TextureHandle TextureFor(const std::shared_ptr<const ui::Picture>& picture);
+    // The picture's texture, uploaded on first use; `clearEdges` (optional) tells whether its edge is transparent.
+    render::TextureHandle TextureFor(const std::shared_ptr<const ui::Picture>& picture, bool* clearEdges = nullptr);
     void ReleaseUnused();
 
     render::Renderer& renderer_;
@@ -37,6 +38,7 @@ private:
     struct CachedTexture {
         std::weak_ptr<const ui::Picture> data;
         render::TextureHandle handle;
+        bool clearEdges = false;  // every texel on the picture's edge is fully transparent
     };
     std::unordered_map<const render::MeshData*, CachedMesh> meshes_;
     std::unordered_map<std::uint64_t, CachedTexture> textures_;
