@@ -259,7 +259,11 @@ void Append(MeshData& into, const MeshData& part, const glm::mat4& transform, st
     const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(transform));
     const bool mirrored = glm::determinant(glm::mat3(transform)) < 0.0f;
     const auto base = static_cast<std::uint32_t>(into.vertices.size());
-    into.vertices.reserve(into.vertices.size() + part.vertices.size());
+    // Room to grow by doubling: a mesh built from hundreds of parts would otherwise be copied whole on every one.
+    auto makeRoom = [](auto& v, std::size_t more) {
+        if (v.size() + more > v.capacity()) v.reserve(std::max(v.size() + more, 2 * v.capacity()));
+    };
+    makeRoom(into.vertices, part.vertices.size());
     for (const Vertex& v : part.vertices) {
         Vertex o = v;
         o.position = glm::vec3(transform * glm::vec4(v.position, 1.0f));
@@ -269,7 +273,7 @@ void Append(MeshData& into, const MeshData& part, const glm::mat4& transform, st
         if (tint) o.color *= *tint;
         into.vertices.push_back(o);
     }
-    into.indices.reserve(into.indices.size() + part.indices.size());
+    makeRoom(into.indices, part.indices.size());
     for (std::size_t i = 0; i + 2 < part.indices.size(); i += 3) {
         const std::uint32_t a = part.indices[i] + base, b = part.indices[i + 1] + base, c = part.indices[i + 2] + base;
         if (mirrored) {
