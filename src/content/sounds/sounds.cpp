@@ -509,17 +509,19 @@ void StartMakingSounds() {
     std::lock_guard lock(p.mutex);
     if (p.started) return;
     p.started = true;
-    // At low priority: the window and the first scene come first; these fill the cores' idle time.
-    auto low = [](auto make) {
-        return [make] {
-            host::platform::LowerThisThreadPriority();
+    // At low priority: the window and the first scene come first; these fill the cores' idle time. The prize
+    // room's music is wanted only when that room opens, so it waits for cores nothing else wants.
+    using host::platform::ThreadPriority;
+    auto at = [](ThreadPriority priority, auto make) {
+        return [priority, make] {
+            host::platform::LowerThisThreadPriority(priority);
             return make();
         };
     };
-    p.effectsA = std::async(std::launch::async, low([] { return EffectsRange(0, 7); }));
-    p.effectsB = std::async(std::launch::async, low([] { return EffectsRange(7, 13); }));
-    p.mainTune = std::async(std::launch::async, low(MainTune));
-    p.clawTune = std::async(std::launch::async, low(ClawTune));
+    p.effectsA = std::async(std::launch::async, at(ThreadPriority::Low, [] { return EffectsRange(0, 7); }));
+    p.effectsB = std::async(std::launch::async, at(ThreadPriority::Low, [] { return EffectsRange(7, 13); }));
+    p.mainTune = std::async(std::launch::async, at(ThreadPriority::Low, MainTune));
+    p.clawTune = std::async(std::launch::async, at(ThreadPriority::Idle, ClawTune));
 }
 
 std::vector<Clip> MakeEffectClips() {

@@ -4,7 +4,12 @@
 
 namespace host::platform {
 
-// Lowers the calling thread's scheduling priority (Linux: niceness 10, that thread only). Elsewhere nothing.
-void LowerThisThreadPriority();
+enum class ThreadPriority {
+    Low,   // niceness 10: a tenth of a core the game thread also wants
+    Idle,  // niceness 19: little more than what nothing else wants (work needed minutes later, if at all)
+};
+
+// Lowers the calling thread's scheduling priority (Linux; that thread only). Elsewhere nothing.
+void LowerThisThreadPriority(ThreadPriority priority = ThreadPriority::Low);
 
 }  // namespace host::platform
