@@ -2,6 +2,7 @@
 #include "host/render/font_cache.hpp"
 
 #include <algorithm>
+#include <vector>
 #include <cmath>
 #include <cstdio>
 
@@ -217,19 +218,26 @@ FontCache::Glyph FontCache::Rasterise(Face& face, char32_t codepoint) {
     for (int y = 0; y < size.y; ++y) {
         for (int x = 0; x < size.x; ++x) put(fillPos, x, y, alphaAt(lo.x + x, lo.y + y));
     }
-    // Outline: the glyph dilated by a disc of radius r, with a soft last pixel.
+    // Outline: the glyph dilated by a disc of radius r, with a soft last pixel. The disc's weights are worked
+    // out once (not once a tap: big outlined titles took milliseconds a glyph), taps of weight 0 skipped.
+    struct Tap {
+        int dx, dy;
+        float reach;
+    };
+    std::vector<Tap> disc;
+    for (int dy = -r; dy <= r; ++dy) {
+        for (int dx = -r; dx <= r; ++dx) {
+            const float reach = std::clamp(static_cast<float>(r) + 0.5f - std::sqrt(float(dx * dx + dy * dy)), 0.0f, 1.0f);
+            if (reach > 0.0f) disc.push_back({dx, dy, reach});
+        }
+    }
     for (int y = 0; y < outlineSize.y; ++y) {
         for (int x = 0; x < outlineSize.x; ++x) {
             float best = 0.0f;
-            for (int dy = -r; dy <= r; ++dy) {
-                const int sy = y - r + dy;
-                if (sy < 0 || sy >= size.y) continue;
-                for (int dx = -r; dx <= r; ++dx) {
-                    const int sx = x - r + dx;
-                    if (sx < 0 || sx >= size.x) continue;
-                    const float reach = std::clamp(static_cast<float>(r) + 0.5f - std::sqrt(float(dx * dx + dy * dy)), 0.0f, 1.0f);
-                    best = std::max(best, reach * alphaAt(lo.x + sx, lo.y + sy));
-                }
+            for (const Tap& t : disc) {
+                const int sx = x - r + t.dx, sy = y - r + t.dy;
+                if (sx < 0 || sx >= size.x || sy < 0 || sy >= size.y) continue;
+                best = std::max(best, t.reach * alphaAt(lo.x + sx, lo.y + sy));
             }
             put(outlinePos, x, y, static_cast<std::uint8_t>(std::lround(best)));
         }
