@@ -2,9 +2,9 @@
 #include "host/render/font_cache.hpp"
 
 #include <algorithm>
-#include <vector>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>

@@ -9,11 +9,13 @@
 #include <array>
 #include <cstddef>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <cstdio>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #ifdef __GLIBC__
@@ -22,7 +24,6 @@
 #ifdef __linux__
 #include <sched.h>
 #endif
-#include <cstdlib>
 #include <SDL2/SDL.h>
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -238,7 +239,7 @@ struct Renderer::Impl {
     glm::ivec2 nullSize{540, 960};
 
     GLuint meshProgram = 0, particleProgram = 0;
-    GLuint uiPrograms[kUiPrograms] = {0, 0, 0, 0};  // by UiProgram
+    GLuint uiPrograms[kUiPrograms] = {};  // by UiProgram
     GLint uiProjection[kUiPrograms] = {-1, -1, -1, -1};
     struct {
         GLint viewProj, mode, lightDir, lightColor, ambient, rim, cameraPos, fogColor, fog;
@@ -394,11 +395,19 @@ bool Renderer::Init(const WindowDesc& desc) {
 bool Renderer::Impl::InitGl() {
     meshProgram = gl::BuildProgram("mesh", shaders::kMeshVertex, shaders::kMeshFragment);
     particleProgram = gl::BuildProgram("particle", shaders::kParticleVertex, shaders::kParticleFragment);
-    uiPrograms[0] = gl::BuildProgram("ui shape", shaders::kUiVertex, shaders::kUiShapeFragment);
-    uiPrograms[1] = gl::BuildProgram("ui image", shaders::kUiVertex, shaders::kUiImageFragment);
-    uiPrograms[2] = gl::BuildProgram("ui glyph", shaders::kUiVertex, shaders::kUiGlyphFragment);
-    uiPrograms[3] = gl::BuildProgram("ui plain", shaders::kUiVertex, shaders::kUiPlainFragment);
-    if (!meshProgram || !particleProgram || !uiPrograms[0] || !uiPrograms[1] || !uiPrograms[2] || !uiPrograms[3]) {
+    // By UiProgram.
+    const std::array<std::pair<const char*, const char*>, kUiPrograms> uiFragments = {{
+        {"ui shape", shaders::kUiShapeFragment},
+        {"ui image", shaders::kUiImageFragment},
+        {"ui glyph", shaders::kUiGlyphFragment},
+        {"ui plain", shaders::kUiPlainFragment},
+    }};
+    bool built = meshProgram && particleProgram;
+    for (int p = 0; p < kUiPrograms; ++p) {
+        uiPrograms[p] = gl::BuildProgram(uiFragments[p].first, shaders::kUiVertex, uiFragments[p].second);
+        built = built && uiPrograms[p];
+    }
+    if (!built) {
         Log("shader build failed");
         return false;
     }
