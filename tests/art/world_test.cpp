@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "content/art/art.hpp"
+#include "content/art/kit.hpp"
 #include "host/anim/animator.hpp"
 #include "host/physics/rigidbody.hpp"
 #include "support.hpp"
@@ -68,6 +69,35 @@ TEST(Blocks, LookFillsItsBoxWithTheTopAtTheSurfaceAndAddsNoColliders) {
             EXPECT_TRUE(colliders.empty());
         }
     }
+}
+
+// One-sided parts show only from their outside: the renderer drops triangles seen from behind, so every
+// triangle must wind towards the side it is seen from.
+TEST(Blocks, OneSidedPartsFaceTheirOutside) {
+    const struct {
+        const char* part;
+        host::render::MeshData mesh;
+        Vec3 outside;
+    } parts[] = {
+        {"top paint", art::DecalM({2, 1}, host::Color::White()), {0, 1, 0}},
+        {"line on a wall", art::StripM({0, 1, 0}, {0.4f, -0.5f, 0}, {0, 0, -1}, 0.12f, host::Color::White()), {0, 0, -1}},
+        {"grass lobe", art::LobeM({0.5f, 0.4f, 0.12f}, host::Color::White()), {0, 0, 1}},
+    };
+    for (const auto& p : parts) {
+        SCOPED_TRACE(p.part);
+        ASSERT_FALSE(p.mesh.indices.empty());
+        for (std::size_t t = 0; t + 2 < p.mesh.indices.size(); t += 3) {
+            const Vec3 a = p.mesh.vertices[p.mesh.indices[t]].position, b = p.mesh.vertices[p.mesh.indices[t + 1]].position,
+                       c = p.mesh.vertices[p.mesh.indices[t + 2]].position;
+            EXPECT_GT(glm::dot(glm::cross(b - a, c - a), p.outside), 0.0f) << "triangle " << t / 3;
+        }
+    }
+    // The lobe's rim lies on the wall and spans its radii; it bulges out by its depth.
+    const art::Bounds lobe = art::MeshBounds(art::LobeM({0.5f, 0.4f, 0.12f}, host::Color::White()));
+    EXPECT_NEAR(lobe.min.z, 0.0f, 1e-5f);
+    EXPECT_NEAR(lobe.max.z, 0.12f, 1e-5f);
+    EXPECT_NEAR(lobe.max.y, 0.4f, 1e-5f);
+    EXPECT_NEAR(lobe.min.y, -0.4f, 1e-5f);
 }
 
 TEST(Blocks, UnderworldAndLightWorldGlow) {

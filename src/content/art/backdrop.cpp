@@ -3,6 +3,7 @@
 // them; their sizes suit its layers (the plane some 320 ahead, the ground and mountains far below the track).
 // Hills, mountains and clouds are painted in light neutral tones and tinted by the world the sky shows, so
 // each world has its own land: green meadows, sand dunes and red mesas, grey city haze, ash and embers, pale light.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -99,7 +100,10 @@ float HillHeight(float x, float z) {
     return std::max(0.0f, h) * kHillHeight;
 }
 
-MeshKit Hills() {
+// The hills in square patches of cells, so the renderer can leave out the patches outside the view.
+constexpr int kPatchCells = 7;
+
+MeshKit HillPatch(int firstI, int firstJ) {
     MeshData m;
     const float step = kGroundSize / kGroundCells, half = kGroundSize * 0.5f;
     auto vertex = [&](float x, float z) {
@@ -108,8 +112,8 @@ MeshKit Hills() {
         m.vertices.push_back({Vec3(x, h, z), Vec3(0, 1, 0), V(c)});
         return static_cast<std::uint32_t>(m.vertices.size() - 1);
     };
-    for (int i = 0; i < kGroundCells; ++i) {
-        for (int j = 0; j < kGroundCells; ++j) {
+    for (int i = firstI; i < std::min(firstI + kPatchCells, kGroundCells); ++i) {
+        for (int j = firstJ; j < std::min(firstJ + kPatchCells, kGroundCells); ++j) {
             float x0 = -half + step * i, z0 = -half + step * j, x1 = x0 + step, z1 = z0 + step;
             // Two triangles per cell with their own vertices (flat shaded); cross(b - a, c - a) points up.
             std::uint32_t a = vertex(x0, z0), b = vertex(x0, z1), c = vertex(x1, z1);
@@ -163,17 +167,18 @@ Backdrop BuildBackdrop(host::TemplateLibrary& lib) {
     MeshChild(lib, b.bgPlane, "model", GradientPlane(), {.unlit = true});
 
     b.bgGround = lib.NewObject("bgGround");
-    MeshChild(lib, b.bgGround, "model", Hills());
+    for (int i = 0; i < kGroundCells; i += kPatchCells)
+        for (int j = 0; j < kGroundCells; j += kPatchCells) MeshChild(lib, b.bgGround, "model", HillPatch(i, j));
     b.bgGround->AddComponent<WorldTint>()->tints = kHillTints;
 
     b.cloud = lib.NewObject("cloud");
-    MeshKit clouds;
-    for (int i = 0; i < kClouds; ++i) {
+    for (int i = 0; i < kClouds; ++i) {  // one object a cloud, so those out of view are left out
         float x = (Hash01(41, i) - 0.5f) * kCloudField, z = (Hash01(42, i) - 0.5f) * kCloudField;
         float y = (Hash01(43, i) - 0.5f) * 16;
-        clouds.Add(Cloud(14 + 16 * Hash01(44, i), 50 + i), Vec3(x, y, z), Vec3(0, 360 * Hash01(45, i), 0));
+        MeshKit cloud;
+        cloud.Add(Cloud(14 + 16 * Hash01(44, i), 50 + i), Vec3(0), Vec3(0, 360 * Hash01(45, i), 0));
+        MeshChild(lib, b.cloud, "model", cloud, {}, Vec3(x, y, z));
     }
-    MeshChild(lib, b.cloud, "model", clouds);
     b.cloud->AddComponent<WorldTint>()->tints = kCloudTints;
 
     b.horizon = lib.NewObject("horizon");

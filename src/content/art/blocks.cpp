@@ -111,7 +111,7 @@ Looks BuildBlock(int level, Vec3 size) {
         ax = std::max(ax, x0), bx = std::min(bx, x1);
         az = std::max(az, -size.z * 0.5f), bz = std::min(bz, size.z * 0.5f);
         if (bx - ax < 0.05f || bz - az < 0.05f) return;
-        lit.Add(BoxM(Vec3(bx - ax, kDecal, bz - az), c), Vec3((ax + bx) * 0.5f, top + kDecal * 0.5f, (az + bz) * 0.5f));
+        lit.Add(DecalM(Vec2(bx - ax, bz - az), c), Vec3((ax + bx) * 0.5f, top + kDecal, (az + bz) * 0.5f));
     };
     const std::uint32_t seed = static_cast<std::uint32_t>(level * 7919 + std::lround(size.x * 13 + size.z * 101));
     switch (st.pattern) {
@@ -142,8 +142,8 @@ Looks BuildBlock(int level, Vec3 size) {
                 for (int i = 0; i < segs; ++i) {
                     glm::vec2 a = point(i), b = point(i + 1), d = b - a;
                     float yaw = glm::degrees(std::atan2(-d.y, d.x));
-                    lit.Add(BoxM(Vec3(glm::length(d) + 0.12f, kDecal, 0.2f), detail),
-                            Vec3((a.x + b.x) * 0.5f, top + kDecal * 0.5f, (a.y + b.y) * 0.5f), Vec3(0, yaw, 0));
+                    lit.Add(DecalM(Vec2(glm::length(d) + 0.12f, 0.2f), detail),
+                            Vec3((a.x + b.x) * 0.5f, top + kDecal, (a.y + b.y) * 0.5f), Vec3(0, yaw, 0));
                 }
             }
             break;
@@ -167,13 +167,15 @@ Looks BuildBlock(int level, Vec3 size) {
     std::uint32_t n = 0;
     switch (st.trim) {
         case Trim::GrassDrips: {
-            // A wavy lip of grass hanging over the sides: flattened lobes of two sizes under the slab's edge.
+            // A wavy lip of grass hanging over the sides: flattened lobes of two sizes under the slab's edge,
+            // their outer halves only (the rest is inside the block).
             const Color grass = Shade(p.top, 0.9f);
             AlongEdges(size, 0.9f, [&](Vec3 at, bool alongX, int side, int i) {
                 float r = (i % 2 ? 0.42f : 0.3f) + 0.12f * Hash01(level * 31 + 1, n++);
-                Vec3 scale = alongX ? Vec3(1.2f, 1.0f, 0.3f) : Vec3(0.3f, 1.0f, 1.2f);
                 Vec3 out = alongX ? Vec3(0, 0, side * (st.overhang - 0.04f)) : Vec3(side * (st.overhang - 0.04f), 0, 0);
-                lit.Add(SphereM(r, grass, 4, 6), at + out + Vec3(0, top - slab + 0.05f, 0), Vec3(0), scale);
+                float yaw = alongX ? (side > 0 ? 0.0f : 180.0f) : (side > 0 ? 90.0f : -90.0f);
+                lit.Add(LobeM(Vec3(r * 1.2f, r, r * 0.3f), grass), at + out + Vec3(0, top - slab + 0.05f, 0),
+                        Vec3(0, yaw, 0));
             });
             break;
         }
@@ -218,12 +220,14 @@ Looks BuildBlock(int level, Vec3 size) {
                 for (int s = 0; s < segs && yy > -top + 0.5f; ++s) {
                     float len = 0.5f + 0.5f * Hash01(level * 31 + 7, n * 7 + s);
                     float lean = (s % 2 ? 1 : -1) * (0.25f + 0.3f * Hash01(level * 31 + 8, n * 5 + s));
-                    Vec3 a = at + (alongX ? Vec3(x, yy, side * 0.03f) : Vec3(side * 0.03f, yy, x));
+                    // Glowing lines painted just off the wall, a little longer than their span so they join.
+                    const Vec3 outward = alongX ? Vec3(0, 0, side) : Vec3(side, 0, 0);
+                    Vec3 a = at + (alongX ? Vec3(x, yy, 0) : Vec3(0, yy, x)) + outward * 0.06f;
                     x += lean;
                     yy = std::max(yy - len, -top + 0.15f);
-                    Vec3 b = at + (alongX ? Vec3(x, yy, side * 0.03f) : Vec3(side * 0.03f, yy, x));
-                    Vec3 thick = alongX ? Vec3(1, 1, 1) : Vec3(1, 1, 1);
-                    glow.Along(BoxM(Vec3(0.12f, glm::length(b - a) + 0.1f, 0.12f), crack), (a + b) * 0.5f, b - a, thick);
+                    Vec3 b = at + (alongX ? Vec3(x, yy, 0) : Vec3(0, yy, x)) + outward * 0.06f;
+                    const Vec3 reach = glm::normalize(b - a) * 0.05f;
+                    glow.Add(StripM(a - reach, b + reach, outward, 0.12f, crack));
                 }
             });
             // A few cracks across the top.
@@ -233,8 +237,8 @@ Looks BuildBlock(int level, Vec3 size) {
                 float cz = (Hash01(level * 31 + 10, i) - 0.5f) * (size.z - 2.5f);
                 float yaw = 360 * Hash01(level * 31 + 11, i);
                 for (int s = 0; s < 3; ++s)
-                    glow.Add(BoxM(Vec3(0.18f, 0.03f, 0.9f), s % 2 ? crack : Mix(crack, Color::Bytes(255, 226, 120), 0.5f)),
-                             Vec3(cx + 0.6f * (s - 1) * std::sin(glm::radians(yaw)), top + kDecal + 0.005f,
+                    glow.Add(DecalM(Vec2(0.18f, 0.9f), s % 2 ? crack : Mix(crack, Color::Bytes(255, 226, 120), 0.5f)),
+                             Vec3(cx + 0.6f * (s - 1) * std::sin(glm::radians(yaw)), top + kDecal + 0.02f,
                                   cz + 0.6f * (s - 1) * std::cos(glm::radians(yaw))),
                              Vec3(0, yaw + (s % 2 ? 35.0f : -35.0f), 0));
             }
@@ -247,10 +251,8 @@ Looks BuildBlock(int level, Vec3 size) {
             if (size.x > 2 && size.z > 1.5f) {
                 const float in = 0.35f, w = 0.16f;
                 for (int side = -1; side <= 1; side += 2) {
-                    glow.Add(BoxM(Vec3(size.x - 2 * in, kDecal, w), seam),
-                             Vec3(0, top + kDecal * 0.5f, side * (size.z * 0.5f - in)));
-                    glow.Add(BoxM(Vec3(w, kDecal, size.z - 2 * in), seam),
-                             Vec3(side * (size.x * 0.5f - in), top + kDecal * 0.5f, 0));
+                    glow.Add(DecalM(Vec2(size.x - 2 * in, w), seam), Vec3(0, top + kDecal, side * (size.z * 0.5f - in)));
+                    glow.Add(DecalM(Vec2(w, size.z - 2 * in), seam), Vec3(side * (size.x * 0.5f - in), top + kDecal, 0));
                 }
             }
             glow.Add(BoxM(Vec3(size.x - 0.04f, 0.08f, size.z - 0.04f), Shade(seam, 0.95f)), Vec3(0, -top + 0.5f, 0));
@@ -278,7 +280,7 @@ std::shared_ptr<const MeshData> SawMesh(float radius) {
     const float disc = radius * 0.8f;
     // Blade: a red disc with a darker groove ring; the teeth are chunky hooked triangles.
     kit.Add(CylM(disc, 0.26f, kSawRed, 20), Vec3(0), Vec3(90, 0, 0));
-    kit.Add(TorusM(disc * 0.72f, 0.06f, kSawDark, 20, 4), Vec3(0), Vec3(90, 0, 0), Vec3(1, 1, 1.6f));
+    kit.Add(TorusM(disc * 0.72f, 0.06f, kSawDark, 20, 3), Vec3(0), Vec3(90, 0, 0), Vec3(1, 1, 1.6f));
     for (int i = 0; i < kSawTeeth; ++i) {
         float a = 2 * kPi * i / kSawTeeth;
         Vec3 radial(std::cos(a), std::sin(a), 0);
@@ -293,7 +295,7 @@ std::shared_ptr<const MeshData> SawMesh(float radius) {
     for (int i = 0; i < 4; ++i) {
         float a = kPi * 0.5f * i + kPi / 4;
         for (float z : {-0.18f, 0.18f})
-            kit.Add(CylM(radius * 0.05f, 0.04f, kSawSteel, 5), Vec3(std::cos(a), std::sin(a), 0) * (radius * 0.22f) +
+            kit.Add(CylM(radius * 0.05f, 0.04f, kSawSteel, 4), Vec3(std::cos(a), std::sin(a), 0) * (radius * 0.22f) +
                                                                Vec3(0, 0, z), Vec3(90, 0, 0));
     }
     return kit.Share();

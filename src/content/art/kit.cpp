@@ -90,6 +90,48 @@ MeshData FrustumM(float r0, float r1, float height, const Color& c, int segments
     return m;
 }
 
+MeshData DecalM(Vec2 size, const Color& c) { return host::render::Plane({.size = size, .color = V(c)}); }
+
+MeshData StripM(Vec3 a, Vec3 b, Vec3 normal, float width, const Color& c) {
+    MeshData m;
+    const Vec3 n = glm::normalize(normal);
+    const Vec3 across = glm::normalize(glm::cross(n, b - a)) * (width * 0.5f);
+    const glm::vec4 colour = V(c);
+    for (const Vec3& p : {a - across, a + across, b + across, b - across}) m.vertices.push_back({p, n, colour});
+    // cross(b - a, c - a) along n for (a-, a+, b+): (across x (b - a)) points along n.
+    m.indices = {0, 1, 2, 0, 2, 3};
+    const Vec3 e1 = m.vertices[1].position - m.vertices[0].position, e2 = m.vertices[2].position - m.vertices[0].position;
+    if (glm::dot(glm::cross(e1, e2), n) < 0) m.indices = {0, 2, 1, 0, 3, 2};
+    return m;
+}
+
+MeshData LobeM(Vec3 radii, const Color& c) {
+    constexpr int kAround = 6;
+    constexpr float kMid = 0.87f;  // 50 degrees out of the wall: the middle ring's angle
+    auto at = [&](int ring, int j) {
+        if (ring == 2) return Vec3(0, 0, radii.z);
+        const float phi = ring == 0 ? 0.0f : kMid, t = glm::two_pi<float>() * static_cast<float>(j % kAround) / kAround;
+        return Vec3(std::sin(t) * radii.x * std::cos(phi), -std::cos(t) * radii.y * std::cos(phi), radii.z * std::sin(phi));
+    };
+    MeshData m;
+    const glm::vec4 colour = V(c);
+    auto tri = [&](Vec3 a, Vec3 b, Vec3 d) {
+        Vec3 n = glm::cross(b - a, d - a);
+        if (n.z < 0) std::swap(b, d), n = -n;  // every facet of the front half faces out of the wall
+        n = glm::normalize(n);
+        for (const Vec3& p : {a, b, d}) {
+            m.indices.push_back(static_cast<std::uint32_t>(m.vertices.size()));
+            m.vertices.push_back({p, n, colour});
+        }
+    };
+    for (int j = 0; j < kAround; ++j) {
+        tri(at(0, j), at(0, j + 1), at(1, j + 1));
+        tri(at(0, j), at(1, j + 1), at(1, j));
+        tri(at(1, j), at(1, j + 1), at(2, 0));
+    }
+    return m;
+}
+
 MeshData DomeM(float radius, const Color& c, int rings, int segments) {
     MeshData m = SphereM(radius, c, rings * 2, segments);
     for (auto& v : m.vertices) v.position.y = std::max(v.position.y, 0.0f);

@@ -50,6 +50,13 @@ MeshData WedgeM(Vec3 size, const Color& c);
 MeshData FrustumM(float r0, float r1, float height, const Color& c, int segments = 10);
 // The cap of a sphere of `radius` above the height `from` (flat underneath), in the sphere's coordinates.
 MeshData CapM(float radius, float from, const Color& c, int rings = 8, int segments = 12);
+// A flat quad of `size` (x, z) facing +y: paint on a surface, where a box's sides would never show.
+MeshData DecalM(Vec2 size, const Color& c);
+// A flat strip from `a` to `b`, `width` across, facing `normal` (a line painted on a wall).
+MeshData StripM(Vec3 a, Vec3 b, Vec3 normal, float width, const Color& c);
+// The front half of an ellipsoid of `radii`, bulging out of a wall along +z (its rim lies in z 0): a bump
+// that shows only its outside, 18 facets where a whole sphere would take three times as many.
+MeshData LobeM(Vec3 radii, const Color& c);
 // A flat-bottomed dome: the upper half of a sphere of `radius` (base at y 0).
 MeshData DomeM(float radius, const Color& c, int rings = 3, int segments = 10);
 

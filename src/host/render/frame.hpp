@@ -109,6 +109,7 @@ struct FrameStats {
     int skippedItems = 0;    // draw items with an unknown mesh handle
     int culledItems = 0;     // accepted but outside the view or wholly beyond the fog
     int meshDrawCalls = 0;   // instanced draw calls for meshes
+    int meshTriangles = 0;   // triangles those calls draw (on software GL a frame's cost follows this)
     int particleDrawCalls = 0;
     int uiDrawCalls = 0;
     int uiQuads = 0;

@@ -882,6 +882,7 @@ void Renderer::Impl::DrawScene(const FrameDesc& frame) {
         glUniform1i(meshU.mode, static_cast<int>(batch.mode));
         glDrawElementsInstanced(GL_TRIANGLES, batch.mesh->indexCount, GL_UNSIGNED_INT, nullptr, batch.count);
         ++stats.meshDrawCalls;
+        stats.meshTriangles += batch.mesh->indexCount / 3 * batch.count;
     }
 
     DrawParticles(frame, view, viewProj);
