@@ -84,24 +84,47 @@ Shape Ring(Shape s, float width) {
 
 std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
 
+// Pixels are worked out in 8 x 8 blocks: a block whose centre lies far enough outside the shape and its
+// shadow is clear, one far enough inside is solid white, and only blocks near an edge are shaded pixel by
+// pixel. "Far enough" allows the distance to change twice as fast as in space (the ellipse's distance is
+// not exact), so the picture is the same as shading every pixel, in a fraction of the time.
 PicturePtr Render(const Shape& shape, int n = 128) {
     const float px = 1.0f / static_cast<float>(n);
     const float rim = 0.035f;
     const Vec2 drop(0.0f, 0.018f);
     const Color dark(0.10f, 0.11f, 0.22f);
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(n * n * 4));
-    for (int y = 0; y < n; ++y) {
-        for (int x = 0; x < n; ++x) {
-            const Vec2 p((static_cast<float>(x) + 0.5f) * px, (static_cast<float>(y) + 0.5f) * px);
-            const float fill = std::clamp(0.5f - shape(p) / px, 0.0f, 1.0f);
-            const float shadow = 0.42f * std::clamp(0.5f - (shape(p - drop) - rim) / (2.5f * px), 0.0f, 1.0f);
-            const float a = fill + shadow * (1 - fill);
-            const float k = a > 0 ? fill / a : 0;  // share of white in the colour
-            std::uint8_t* o = &rgba[static_cast<std::size_t>((y * n + x) * 4)];
-            o[0] = Byte(k + (1 - k) * dark.r);
-            o[1] = Byte(k + (1 - k) * dark.g);
-            o[2] = Byte(k + (1 - k) * dark.b);
-            o[3] = Byte(a);
+    auto put = [&](int x, int y, float fill, float shadow) {
+        const float a = fill + shadow * (1 - fill);
+        const float k = a > 0 ? fill / a : 0;  // share of white in the colour
+        std::uint8_t* o = &rgba[static_cast<std::size_t>((y * n + x) * 4)];
+        o[0] = Byte(k + (1 - k) * dark.r);
+        o[1] = Byte(k + (1 - k) * dark.g);
+        o[2] = Byte(k + (1 - k) * dark.b);
+        o[3] = Byte(a);
+    };
+    constexpr int kBlock = 8;
+    constexpr float kSlope = 2.0f;
+    const float reach = kSlope * 0.5f * std::sqrt(2.0f) * kBlock * px;  // centre to corner, with the allowance
+    for (int by = 0; by < n; by += kBlock) {
+        for (int bx = 0; bx < n; bx += kBlock) {
+            const int ex = std::min(bx + kBlock, n), ey = std::min(by + kBlock, n);
+            const Vec2 centre(0.5f * static_cast<float>(bx + ex) * px, 0.5f * static_cast<float>(by + ey) * px);
+            const float d = shape(centre);
+            const bool solid = d < -(reach + 0.5f * px);
+            const bool clear = !solid && d > reach + 0.5f * px && shape(centre - drop) > reach + rim + 1.25f * px;
+            for (int y = by; y < ey; ++y) {
+                for (int x = bx; x < ex; ++x) {
+                    if (solid || clear) {
+                        put(x, y, solid ? 1.0f : 0.0f, 0.0f);
+                        continue;
+                    }
+                    const Vec2 p((static_cast<float>(x) + 0.5f) * px, (static_cast<float>(y) + 0.5f) * px);
+                    const float fill = std::clamp(0.5f - shape(p) / px, 0.0f, 1.0f);
+                    const float shadow = 0.42f * std::clamp(0.5f - (shape(p - drop) - rim) / (2.5f * px), 0.0f, 1.0f);
+                    put(x, y, fill, shadow);
+                }
+            }
         }
     }
     return host::ui::Picture::Make(n, n, std::move(rgba));
