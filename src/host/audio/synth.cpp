@@ -16,6 +16,18 @@ constexpr double kMinus60Db = 6.907755278982137;  // ln(1000)
 
 double Frac(double x) { return x - std::floor(x); }
 
+// sin(2 pi p) for a phase p in [0, 1): folded into the first quarter and summed as its series to the 13th
+// power, within 1e-9 of std::sin (far below a float sample's step) at a fraction of its cost.
+double SinTurns(double p) {
+    double sign = 1.0;
+    if (p >= 0.5) p -= 0.5, sign = -1.0;
+    if (p > 0.25) p = 0.5 - p;
+    const double x = kTwoPi * p, x2 = x * x;
+    const double series =
+        x * (1.0 - x2 / 6.0 * (1.0 - x2 / 20.0 * (1.0 - x2 / 42.0 * (1.0 - x2 / 72.0 * (1.0 - x2 / 110.0 * (1.0 - x2 / 156.0))))));
+    return sign * series;
+}
+
 // 0 at phase 0, +1 at a quarter, -1 at three quarters.
 double Triangle(double p) {
     if (p < 0.25) return 4.0 * p;
@@ -98,7 +110,7 @@ Signal Oscillator(Wave wave, const Signal& frequency, const OscOptions& options)
         const double dt = std::abs(static_cast<double>(frequency[i])) / kSampleRate;
         double v = 0.0;
         switch (wave) {
-            case Wave::Sine: v = std::sin(kTwoPi * p); break;
+            case Wave::Sine: v = SinTurns(p); break;
             case Wave::Triangle: v = Triangle(p); break;
             case Wave::Square:
                 v = edge > 0.0 ? std::clamp(Triangle(p) / edge, -1.0, 1.0) : (p < 0.5 ? 1.0 : -1.0);
@@ -142,11 +154,17 @@ Signal AdsrEnvelope(const Adsr& adsr, double gateSeconds, int frames) {
         return sustain + (1.0 - sustain) * std::exp(-(t - attack) / tau);
     };
     const double atGate = held(gate);
+    // The decay towards sustain as a running product, started afresh at the first sample past the attack.
+    const double step = std::exp(-1.0 / (tau * kSampleRate));
+    double fall = -1.0;  // exp(-(t - attack) / tau), once past the attack
     for (int i = 0; i < frames; ++i) {
         const double t = static_cast<double>(i) / kSampleRate;
         double v = 0.0;
-        if (t < gate) {
-            v = held(t);
+        if (t < gate && t < attack) {
+            v = t / attack;
+        } else if (t < gate) {
+            fall = fall < 0.0 ? std::exp(-(t - attack) / tau) : fall * step;
+            v = sustain + (1.0 - sustain) * fall;
         } else if (t < gate + release) {
             const double u = 1.0 - (t - gate) / release;
             v = atGate * u * u;
