@@ -30,7 +30,7 @@ struct BlockStyle {
 //                       slab  overhang round  side bands            band   trim               top pattern
 const BlockStyle kStyles[kLevels] = {
     /* meadow     */ {0.7f, 0.14f, 0.22f, {1.06f, 0.94f, 0.82f}, 1.1f, Trim::GrassDrips, Pattern::Stripes, 1.1f},
-    /* desert     */ {0.6f, 0.10f, 0.26f, {1.08f, 0.96f, 0.86f}, 0.8f, Trim::SandRipples, Pattern::Ripples, 0.93f},
+    /* desert     */ {0.6f, 0.10f, 0.26f, {1.08f, 0.96f, 0.86f}, 0.8f, Trim::SandRipples, Pattern::Ripples, 0.88f},
     /* city       */ {0.45f, 0.0f, 0.06f, {1.0f, 0.9f, 0.8f}, 0.35f, Trim::Kerb, Pattern::Patches, 0.88f},
     /* underworld */ {0.6f, 0.08f, 0.12f, {1.1f, 0.92f, 0.78f}, 1.3f, Trim::GlowCracks, Pattern::Tiles, 0.86f},
     /* light      */ {0.6f, 0.08f, 0.3f, {1.0f, 0.94f, 0.88f}, 1.0f, Trim::GlowSeam, Pattern::Tiles, 0.93f},
