@@ -1,5 +1,6 @@
 // The game's sound content: every effect is there, audible, unclipped, click-free and about as long as
-// it should be; the tunes loop without a seam; everything comes out the same on every run.
+// it should be; the tunes loop without a seam; everything comes out the same on every run, made in the
+// background or in-line.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -31,6 +32,9 @@ const std::map<std::string, Expected>& ExpectedEffects() {
 class SoundsTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
+        // Taken from the background makers, as the game takes them; OutputIsTheSameEveryRun makes them again
+        // in-line, so the two ways must agree.
+        content::StartMakingSounds();
         effects_ = new std::vector<Clip>(content::MakeEffectClips());
         mainTune_ = new Clip(content::MakeMainTune());
         clawTune_ = new Clip(content::MakeClawTune());
@@ -114,7 +118,7 @@ TEST_F(SoundsTest, TheTwoTunesDiffer) {
     EXPECT_GT(diff / energy, 0.5);
 }
 
-TEST_F(SoundsTest, OutputIsTheSameEveryRun) {
+TEST_F(SoundsTest, OutputIsTheSameEveryRunAndOnEveryThread) {
     const std::vector<Clip> again = content::MakeEffectClips();
     ASSERT_EQ(again.size(), effects_->size());
     for (std::size_t i = 0; i < again.size(); ++i) EXPECT_EQ(again[i].samples, (*effects_)[i].samples) << again[i].name;

@@ -1,6 +1,6 @@
 // Renderer lifecycle and output: PNG screenshots load back at framebuffer size, identical frames are
-// byte-identical (also across a re-init), Init failures return false, resizing follows the window, and the
-// null backend works without any video.
+// byte-identical (also across a re-init), a closed curtain spares the 3D pass, Init failures return false,
+// resizing follows the window, and the null backend works without any video.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -63,6 +63,32 @@ TEST(Renderer, SameFrameIsByteIdenticalAcrossDrawsAndInits) {
     ASSERT_EQ(first.size, glm::ivec2(540, 960));
     EXPECT_TRUE(first.rgba == second.rgba);
     EXPECT_TRUE(first.rgba == third.rgba);
+}
+
+TEST(Renderer, AClosedCurtainHidesThe3dPassWhichIsDrawnOnceAheadAndAgainWhenItOpens) {
+    for (int msaa : {0, 4}) {
+        SCOPED_TRACE(msaa);
+        hr::Renderer renderer;
+        ASSERT_TRUE(render_test::InitHeadless(renderer, 540, 960, msaa));
+        hr::FrameDesc open = render_test::BuildShowcase(renderer);
+        const std::uint8_t purple[4] = {126, 58, 196, 255};
+        const hr::TextureHandle cloth = renderer.UploadTexture(1, 1, purple);
+        hr::FrameDesc closed = open;
+        for (float x : {0.0f, 248.0f})
+            closed.ui.push_back({.kind = hr::UIItem::Kind::Image, .rect = {x, 0, 292, 960}, .texture = cloth, .opaque = true});
+
+        // First frame closed: the 3D pass is still drawn (into one pixel), so its shaders are ready.
+        const Image first = render_test::Render(renderer, closed);
+        EXPECT_GT(renderer.LastStats().meshTriangles, 0);
+        const Image second = render_test::Render(renderer, closed);
+        EXPECT_EQ(renderer.LastStats().meshTriangles, 0);
+        EXPECT_TRUE(first.rgba == second.rgba);
+        for (glm::ivec2 p : {glm::ivec2(5, 5), glm::ivec2(270, 480), glm::ivec2(535, 950)})
+            EXPECT_TRUE(render_test::Near(second.At(p.x, p.y), {126, 58, 196, 255}, 1)) << p.x << "," << p.y;
+
+        render_test::Render(renderer, open);
+        EXPECT_GT(renderer.LastStats().meshTriangles, 0);
+    }
 }
 
 TEST(Renderer, InitFailureReturnsFalseAndLeavesItInert) {

@@ -128,6 +128,39 @@ TEST(UiPrograms, EachQuadTakesTheCheapestProgramThatDrawsItRight) {
     }
 }
 
+TEST(UiHidesScene, OnlyWhenOpaqueUprightSquarePartsCoverEveryPixel) {
+    // A closed curtain: two opaque images, each a little over half the screen. Anything that lets the 3D pass
+    // show through anywhere (a gap, a tint, a turn, a round corner, a see-through texel) keeps it drawn.
+    auto half = [](float x, float w) {
+        return hr::UIItem{.kind = hr::UIItem::Kind::Image, .rect = {x, 0, w, 960}, .texture = {3}, .opaque = true};
+    };
+    const hr::UIItem left = half(0, 280), right = half(260, 280);
+    auto with = [](hr::UIItem item, auto change) {
+        change(item);
+        return item;
+    };
+    const hr::CanvasFit portrait = hr::CanvasFit::For({540, 960}), landscape = hr::CanvasFit::For({1280, 720});
+    const struct {
+        const char* what;
+        std::vector<hr::UIItem> ui;
+        hr::CanvasFit fit;
+        bool hides;
+    } cases[] = {
+        {"closed curtain", {left, right}, portrait, true},
+        {"one full-screen fill", {{.kind = hr::UIItem::Kind::Rect, .rect = {-10, -10, 600, 1000}}}, portrait, true},
+        {"a gap of a pixel", {left, half(281, 259)}, portrait, false},
+        {"a half only", {left}, portrait, false},
+        {"see-through tint", {left, with(right, [](hr::UIItem& i) { i.color.a = 0.99f; })}, portrait, false},
+        {"see-through texels", {left, with(right, [](hr::UIItem& i) { i.opaque = false; })}, portrait, false},
+        {"turned", {left, with(right, [](hr::UIItem& i) { i.rotationDegrees = 1; })}, portrait, false},
+        {"round corners", {left, with(right, [](hr::UIItem& i) { i.cornerRadius = 8; })}, portrait, false},
+        {"text is no cover", {left, with(right, [](hr::UIItem& i) { i.kind = hr::UIItem::Kind::Text; })}, portrait, false},
+        {"the canvas but not the side bars", {left, right}, landscape, false},
+        {"nothing", {}, portrait, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(hr::UiHidesScene(c.ui, c.fit), c.hides) << c.what;
+}
+
 TEST(Mipmaps, EachLevelHalvesAndAveragesIncludingOddEdges) {
     struct Case {
         int w, h, outW, outH;

@@ -7,8 +7,10 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <exception>
 #include <future>
 #include <initializer_list>
+#include <memory>
 #include <mutex>
 #include <numbers>
 #include <string>
@@ -480,7 +482,18 @@ struct Pending {
     bool started = false;
     std::future<std::vector<Clip>> effectsA, effectsB;
     std::future<Clip> mainTune, clawTune;
+    std::future<void> maker;  // the thread making the effects and the main tune, joined at exit
 };
+
+// Makes one sound into its promise, passing on a failure to whoever takes it.
+template <typename T, typename Make>
+void Keep(std::promise<T>& promise, Make make) {
+    try {
+        promise.set_value(make());
+    } catch (...) {
+        promise.set_exception(std::current_exception());
+    }
+}
 Pending& Made() {
     static Pending pending;
     return pending;
@@ -518,9 +531,19 @@ void StartMakingSounds() {
             return make();
         };
     };
-    p.effectsA = std::async(std::launch::async, at(ThreadPriority::Low, [] { return EffectsRange(0, 7); }));
-    p.effectsB = std::async(std::launch::async, at(ThreadPriority::Low, [] { return EffectsRange(7, 13); }));
-    p.mainTune = std::async(std::launch::async, at(ThreadPriority::Low, MainTune));
+    // The effects and the main tune, which the first scene takes, one after the other on one thread: on a
+    // two-core machine that leaves a core to the window and the first scene, and they are ready long before.
+    auto effectsA = std::make_shared<std::promise<std::vector<Clip>>>();
+    auto effectsB = std::make_shared<std::promise<std::vector<Clip>>>();
+    auto mainTune = std::make_shared<std::promise<Clip>>();
+    p.effectsA = effectsA->get_future();
+    p.effectsB = effectsB->get_future();
+    p.mainTune = mainTune->get_future();
+    p.maker = std::async(std::launch::async, at(ThreadPriority::Low, [effectsA, effectsB, mainTune] {
+                             Keep(*effectsA, [] { return EffectsRange(0, 7); });
+                             Keep(*effectsB, [] { return EffectsRange(7, 13); });
+                             Keep(*mainTune, MainTune);
+                         }));
     p.clawTune = std::async(std::launch::async, at(ThreadPriority::Idle, ClawTune));
 }
 

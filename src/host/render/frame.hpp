@@ -84,6 +84,7 @@ struct UIItem {
     TextureHandle texture{};                     // Image
     glm::vec4 uv{0.0f, 0.0f, 1.0f, 1.0f};        // Image: u0, v0, u1, v1 (v down)
     bool clearEdges = false;                     // Image: transparent all round its edge, so turned it needs no edge coverage
+    bool opaque = false;                         // Image: every texel fully opaque (with an opaque tint it hides what is below)
     std::string text{};                          // Text: UTF-8, '\n' breaks lines
     float fontSize = 32.0f;                      // logical px, as shown
     float textScale = 1.0f;                      // of a scale animation in fontSize: glyphs made at rest size, scaled

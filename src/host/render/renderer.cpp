@@ -270,6 +270,7 @@ struct Renderer::Impl {
     bool direct = false;      // no MSAA and the window has depth: draw into the window itself
     bool unpaced = false;     // hidden or offscreen: no display paces the swaps
     bool hasFrame = false;
+    bool sceneWarm = false;   // the 3D pass has been drawn once (its shaders are prepared)
     bool presented = false;   // direct: the back buffer was swapped away since the last Draw
     FrameDesc lastFrame;      // direct: the last frame, to draw again for a screenshot after Present
 
@@ -292,6 +293,7 @@ struct Renderer::Impl {
     bool EnsureTargets();
     void BindInstanceAttributes(std::size_t byteOffset) const;
     void DrawScene(const FrameDesc& frame);
+    void ClearTarget(GLuint target, const glm::vec4& background);  // colour and depth, the whole target
     void DrawParticles(const FrameDesc& frame, const glm::mat4& view, const glm::mat4& viewProj);
     void DrawUi(const FrameDesc& frame);
     void UploadGlyphs();
@@ -747,7 +749,21 @@ void Renderer::Impl::DrawFrame(const FrameDesc& frame) {
     presented = false;
     if (!EnsureTargets()) return;
     try {
-        DrawScene(frame);
+        if (!UiHidesScene(frame.ui, CanvasFit::For(glm::vec2(targetSize)))) {
+            DrawScene(frame);
+            sceneWarm = true;
+        } else {
+            // A closed curtain: nothing of the 3D pass would show. The first time, it is still drawn into a
+            // single pixel, so the driver prepares its shaders now and not in the frame the curtain opens.
+            if (!sceneWarm) {
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(0, 0, 1, 1);
+                DrawScene(frame);
+                glDisable(GL_SCISSOR_TEST);
+                sceneWarm = true;
+            }
+            ClearTarget(FrameTarget(), frame.camera.background);
+        }
         DrawUi(frame);
         hasFrame = true;
     } catch (const std::exception& e) {  // out of memory for the scratch buffers: drop the frame
@@ -756,18 +772,22 @@ void Renderer::Impl::DrawFrame(const FrameDesc& frame) {
     }
 }
 
+void Renderer::Impl::ClearTarget(GLuint target, const glm::vec4& background) {
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glViewport(0, 0, targetSize.x, targetSize.y);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(background.r, background.g, background.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
 void Renderer::Impl::DrawScene(const FrameDesc& frame) {
     const CameraDesc& camera = frame.camera;
     const glm::vec2 size(targetSize);
     const glm::mat4 view = ViewMatrix(camera);
     const glm::mat4 viewProj = ProjectionMatrix(camera, size.x / size.y) * view;
 
-    glBindFramebuffer(GL_FRAMEBUFFER, samples > 1 ? msFbo : FrameTarget());
-    glViewport(0, 0, targetSize.x, targetSize.y);
-    glDepthMask(GL_TRUE);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glClearColor(camera.background.r, camera.background.g, camera.background.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    ClearTarget(samples > 1 ? msFbo : FrameTarget(), camera.background);
     const glm::vec3 sunDir = SunDirection(frame.light);
     // A fogged scene stands in the open: its background is a sky whose colours the fog also fades into.
     if (frame.fog.enabled) sky.Draw(viewProj, glm::vec3(camera.background), sunDir);

@@ -218,4 +218,42 @@ float MeasureText(FontCache& fonts, const CanvasFit& fit, std::string_view text,
     return static_cast<float>(widest) / fit.scale;
 }
 
+bool UiHidesScene(const std::vector<UIItem>& items, const CanvasFit& fit) {
+    // The framebuffer in canvas units, and the opaque rects clipped to it. Only large ones count, which keeps
+    // the exact test below small; a cover made of slivers is not worth finding.
+    const glm::vec2 lo = fit.ToCanvas({0.0f, 0.0f}), hi = fit.ToCanvas(fit.framebuffer);
+    const float area = (hi.x - lo.x) * (hi.y - lo.y);
+    std::vector<glm::vec4> rects;  // x0, y0, x1, y1
+    for (const UIItem& it : items) {
+        const bool fill = it.kind == UIItem::Kind::Rect || (it.kind == UIItem::Kind::Image && it.opaque && it.cornerRadius <= 0.0f);
+        if (!fill || it.color.a < 1.0f || it.rotationDegrees != 0.0f) continue;
+        const glm::vec4 r(std::max(it.rect.x, lo.x), std::max(it.rect.y, lo.y), std::min(it.rect.x + it.rect.z, hi.x),
+                          std::min(it.rect.y + it.rect.w, hi.y));
+        if ((r.z - r.x) * (r.w - r.y) >= 0.02f * area) rects.push_back(r);
+        if (rects.size() > 16) break;
+    }
+    if (rects.empty() || area <= 0.0f) return false;
+    // Exact: split the framebuffer at every rect edge; each cell of that grid must lie inside some rect.
+    std::vector<float> xs{lo.x, hi.x}, ys{lo.y, hi.y};
+    for (const glm::vec4& r : rects) xs.insert(xs.end(), {r.x, r.z}), ys.insert(ys.end(), {r.y, r.w});
+    auto sorted = [](std::vector<float>& v) {
+        std::sort(v.begin(), v.end());
+        v.erase(std::unique(v.begin(), v.end()), v.end());
+    };
+    sorted(xs);
+    sorted(ys);
+    for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
+        if (xs[i + 1] <= lo.x || xs[i] >= hi.x) continue;
+        for (std::size_t j = 0; j + 1 < ys.size(); ++j) {
+            if (ys[j + 1] <= lo.y || ys[j] >= hi.y) continue;
+            const glm::vec2 c(0.5f * (xs[i] + xs[i + 1]), 0.5f * (ys[j] + ys[j + 1]));
+            const bool inside = std::any_of(rects.begin(), rects.end(), [&](const glm::vec4& r) {
+                return c.x >= r.x && c.x <= r.z && c.y >= r.y && c.y <= r.w;
+            });
+            if (!inside) return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace host::render

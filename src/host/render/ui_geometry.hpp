@@ -49,6 +49,9 @@ int FontPixelSize(float fontSize, float scale);
 
 // Appends the quads for `items` (in order, later on top).
 void BuildUi(const std::vector<UIItem>& items, const CanvasFit& fit, FontCache& fonts, UiGeometry& out);
+// True when the UI's opaque, upright, square-cornered fills and images together cover the whole framebuffer:
+// then nothing of the 3D pass below them can show (a closed curtain).
+bool UiHidesScene(const std::vector<UIItem>& items, const CanvasFit& fit);
 
 // Logical width of the widest line of `text` as BuildUi would draw it.
 float MeasureText(FontCache& fonts, const CanvasFit& fit, std::string_view text, float fontSize);

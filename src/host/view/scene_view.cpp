@@ -3,6 +3,8 @@
 // drawn between their last two stepped poses (drawn_pose.hpp), the camera with them.
 #include "host/view/scene_view.hpp"
 
+#include <algorithm>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "host/particles.hpp"
@@ -48,15 +50,27 @@ bool ClearEdges(const ui::Picture& pic) {
         if (alpha(0, y) || alpha(pic.width - 1, y)) return false;
     return true;
 }
+
+// True when every texel has alpha 255.
+bool Opaque(const ui::Picture& pic) {
+    const std::size_t texels = static_cast<std::size_t>(std::max(pic.width, 0)) * static_cast<std::size_t>(std::max(pic.height, 0));
+    if (texels == 0 || pic.rgba.size() < texels * 4) return false;
+    for (std::size_t i = 3; i < texels * 4; i += 4)
+        if (pic.rgba[i] != 255) return false;
+    return true;
+}
 }  // namespace
 
-render::TextureHandle SceneView::TextureFor(const std::shared_ptr<const ui::Picture>& pic, bool* clearEdges) {
+render::TextureHandle SceneView::TextureFor(const std::shared_ptr<const ui::Picture>& pic, render::UIItem* item) {
     auto it = textures_.find(pic->id);
     if (it == textures_.end()) {
         const render::TextureHandle h = renderer_.UploadTexture(pic->width, pic->height, pic->rgba.data());
-        it = textures_.emplace(pic->id, CachedTexture{pic, h, ClearEdges(*pic)}).first;
+        it = textures_.emplace(pic->id, CachedTexture{pic, h, ClearEdges(*pic), Opaque(*pic)}).first;
     }
-    if (clearEdges) *clearEdges = it->second.clearEdges;
+    if (item) {
+        item->clearEdges = it->second.clearEdges;
+        item->opaque = it->second.opaque;
+    }
     return it->second.handle;
 }
 
@@ -187,7 +201,7 @@ void SceneView::Build(Runtime& rt, render::FrameDesc& frame) {
             item.rotationDegrees = rot;
             if (img->picture) {
                 item.kind = render::UIItem::Kind::Image;
-                item.texture = TextureFor(img->picture, &item.clearEdges);
+                item.texture = TextureFor(img->picture, &item);
             } else {
                 item.kind = img->cornerRadius > 0 ? render::UIItem::Kind::RoundedRect : render::UIItem::Kind::Rect;
             }

@@ -26,8 +26,9 @@ public:
 
 private:
     render::MeshHandle MeshFor(const std::shared_ptr<const render::MeshData>& mesh);
-    // The picture's texture, uploaded on first use; `clearEdges` (optional) tells whether its edge is transparent.
-    render::TextureHandle TextureFor(const std::shared_ptr<const ui::Picture>& picture, bool* clearEdges = nullptr);
+    // The picture's texture, uploaded on first use; `item` (optional) learns whether the picture's edge is
+    // transparent and whether it is opaque throughout.
+    render::TextureHandle TextureFor(const std::shared_ptr<const ui::Picture>& picture, render::UIItem* item = nullptr);
     void ReleaseUnused();
 
     render::Renderer& renderer_;
@@ -39,6 +40,7 @@ private:
         std::weak_ptr<const ui::Picture> data;
         render::TextureHandle handle;
         bool clearEdges = false;  // every texel on the picture's edge is fully transparent
+        bool opaque = false;      // every texel is fully opaque
     };
     std::unordered_map<const render::MeshData*, CachedMesh> meshes_;
     std::unordered_map<std::uint64_t, CachedTexture> textures_;
