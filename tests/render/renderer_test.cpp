@@ -86,8 +86,18 @@ TEST(Renderer, AClosedCurtainHidesThe3dPassWhichIsDrawnOnceAheadAndAgainWhenItOp
         for (glm::ivec2 p : {glm::ivec2(5, 5), glm::ivec2(270, 480), glm::ivec2(535, 950)})
             EXPECT_TRUE(render_test::Near(second.At(p.x, p.y), {126, 58, 196, 255}, 1)) << p.x << "," << p.y;
 
-        render_test::Render(renderer, open);
+        const Image shown = render_test::Render(renderer, open);
         EXPECT_GT(renderer.LastStats().meshTriangles, 0);
+
+        // Partly covered (the top and the left): where it shows, the 3D pass is as without the cover.
+        hr::FrameDesc part = open;
+        part.ui.push_back({.kind = hr::UIItem::Kind::Image, .rect = {0, 0, 540, 400}, .texture = cloth, .opaque = true});
+        part.ui.push_back({.kind = hr::UIItem::Kind::Image, .rect = {0, 0, 200, 960}, .texture = cloth, .opaque = true});
+        const Image partly = render_test::Render(renderer, part);
+        for (int y = 400; y < 960; y += 37)
+            for (int x = 200; x < 540; x += 23) ASSERT_EQ(partly.At(x, y), shown.At(x, y)) << x << "," << y;
+        EXPECT_TRUE(render_test::Near(partly.At(300, 100), {126, 58, 196, 255}, 1));
+        EXPECT_TRUE(render_test::Near(partly.At(100, 700), {126, 58, 196, 255}, 1));
     }
 }
 

@@ -128,9 +128,9 @@ TEST(UiPrograms, EachQuadTakesTheCheapestProgramThatDrawsItRight) {
     }
 }
 
-TEST(UiHidesScene, OnlyWhenOpaqueUprightSquarePartsCoverEveryPixel) {
-    // A closed curtain: two opaque images, each a little over half the screen. Anything that lets the 3D pass
-    // show through anywhere (a gap, a tint, a turn, a round corner, a see-through texel) keeps it drawn.
+TEST(SceneShowsIn, WhatOpaqueUprightSquarePartsLeaveUncovered) {
+    // A curtain: two opaque images, each a little over half the screen when closed. Anything that lets the 3D
+    // pass show through (a gap, a tint, a turn, a round corner, a see-through texel) counts as uncovered.
     auto half = [](float x, float w) {
         return hr::UIItem{.kind = hr::UIItem::Kind::Image, .rect = {x, 0, w, 960}, .texture = {3}, .opaque = true};
     };
@@ -140,25 +140,31 @@ TEST(UiHidesScene, OnlyWhenOpaqueUprightSquarePartsCoverEveryPixel) {
         return item;
     };
     const hr::CanvasFit portrait = hr::CanvasFit::For({540, 960}), landscape = hr::CanvasFit::For({1280, 720});
+    const glm::ivec4 none{0, 0, 0, 0}, all{0, 0, 540, 960};
     const struct {
         const char* what;
         std::vector<hr::UIItem> ui;
         hr::CanvasFit fit;
-        bool hides;
+        glm::ivec4 shows;
     } cases[] = {
-        {"closed curtain", {left, right}, portrait, true},
-        {"one full-screen fill", {{.kind = hr::UIItem::Kind::Rect, .rect = {-10, -10, 600, 1000}}}, portrait, true},
-        {"a gap of a pixel", {left, half(281, 259)}, portrait, false},
-        {"a half only", {left}, portrait, false},
-        {"see-through tint", {left, with(right, [](hr::UIItem& i) { i.color.a = 0.99f; })}, portrait, false},
-        {"see-through texels", {left, with(right, [](hr::UIItem& i) { i.opaque = false; })}, portrait, false},
-        {"turned", {left, with(right, [](hr::UIItem& i) { i.rotationDegrees = 1; })}, portrait, false},
-        {"round corners", {left, with(right, [](hr::UIItem& i) { i.cornerRadius = 8; })}, portrait, false},
-        {"text is no cover", {left, with(right, [](hr::UIItem& i) { i.kind = hr::UIItem::Kind::Text; })}, portrait, false},
-        {"the canvas but not the side bars", {left, right}, landscape, false},
-        {"nothing", {}, portrait, false},
+        {"closed curtain", {left, right}, portrait, none},
+        {"one full-screen fill", {{.kind = hr::UIItem::Kind::Rect, .rect = {-10, -10, 600, 1000}}}, portrait, none},
+        {"opening curtain: the strip between", {half(0, 200.5f), half(339.5f, 200.5f)}, portrait, {200, 0, 340, 960}},
+        {"a gap of a pixel", {left, half(281, 259)}, portrait, {280, 0, 281, 960}},
+        {"a half only", {left}, portrait, {280, 0, 540, 960}},
+        {"see-through tint", {left, with(right, [](hr::UIItem& i) { i.color.a = 0.99f; })}, portrait, {280, 0, 540, 960}},
+        {"see-through texels", {left, with(right, [](hr::UIItem& i) { i.opaque = false; })}, portrait, {280, 0, 540, 960}},
+        {"turned", {left, with(right, [](hr::UIItem& i) { i.rotationDegrees = 1; })}, portrait, {280, 0, 540, 960}},
+        {"round corners", {left, with(right, [](hr::UIItem& i) { i.cornerRadius = 8; })}, portrait, {280, 0, 540, 960}},
+        {"text is no cover", {left, with(right, [](hr::UIItem& i) { i.kind = hr::UIItem::Kind::Text; })}, portrait,
+         {280, 0, 540, 960}},
+        {"the canvas but not the side bars", {left, right}, landscape, {0, 0, 1280, 720}},
+        {"nothing", {}, portrait, all},
     };
-    for (const auto& c : cases) EXPECT_EQ(hr::UiHidesScene(c.ui, c.fit), c.hides) << c.what;
+    for (const auto& c : cases) {
+        const glm::ivec4 shows = hr::SceneShowsIn(c.ui, c.fit);
+        EXPECT_EQ(shows, c.shows) << c.what << ": " << shows.x << " " << shows.y << " " << shows.z << " " << shows.w;
+    }
 }
 
 TEST(Mipmaps, EachLevelHalvesAndAveragesIncludingOddEdges) {

@@ -749,20 +749,24 @@ void Renderer::Impl::DrawFrame(const FrameDesc& frame) {
     presented = false;
     if (!EnsureTargets()) return;
     try {
-        if (!UiHidesScene(frame.ui, CanvasFit::For(glm::vec2(targetSize)))) {
-            DrawScene(frame);
-            sceneWarm = true;
-        } else {
-            // A closed curtain: nothing of the 3D pass would show. The first time, it is still drawn into a
-            // single pixel, so the driver prepares its shaders now and not in the frame the curtain opens.
-            if (!sceneWarm) {
-                glEnable(GL_SCISSOR_TEST);
-                glScissor(0, 0, 1, 1);
-                DrawScene(frame);
-                glDisable(GL_SCISSOR_TEST);
-                sceneWarm = true;
-            }
+        // Opaque UI over part of the frame (a curtain) spares the 3D pass there; over all of it, the pass is
+        // left out. The first time it is still drawn, into a single pixel, so the driver prepares its shaders
+        // now and not in the frame the curtain opens.
+        const glm::ivec4 shows = SceneShowsIn(frame.ui, CanvasFit::For(glm::vec2(targetSize)));
+        const bool hidden = shows.x >= shows.z || shows.y >= shows.w;
+        if (hidden && sceneWarm) {
             ClearTarget(FrameTarget(), frame.camera.background);
+        } else {
+            const glm::ivec4 drawn = hidden ? glm::ivec4(0, 0, 1, 1) : shows;
+            const bool scissored = drawn != glm::ivec4(0, 0, targetSize.x, targetSize.y);
+            if (scissored) {
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(drawn.x, targetSize.y - drawn.w, drawn.z - drawn.x, drawn.w - drawn.y);  // GL rows bottom-up
+            }
+            DrawScene(frame);
+            if (scissored) glDisable(GL_SCISSOR_TEST);
+            if (hidden) ClearTarget(FrameTarget(), frame.camera.background);
+            sceneWarm = true;
         }
         DrawUi(frame);
         hasFrame = true;

@@ -218,7 +218,8 @@ float MeasureText(FontCache& fonts, const CanvasFit& fit, std::string_view text,
     return static_cast<float>(widest) / fit.scale;
 }
 
-bool UiHidesScene(const std::vector<UIItem>& items, const CanvasFit& fit) {
+glm::ivec4 SceneShowsIn(const std::vector<UIItem>& items, const CanvasFit& fit) {
+    const glm::ivec4 whole(0, 0, static_cast<int>(fit.framebuffer.x), static_cast<int>(fit.framebuffer.y));
     // The framebuffer in canvas units, and the opaque rects clipped to it. Only large ones count, which keeps
     // the exact test below small; a cover made of slivers is not worth finding.
     const glm::vec2 lo = fit.ToCanvas({0.0f, 0.0f}), hi = fit.ToCanvas(fit.framebuffer);
@@ -232,8 +233,8 @@ bool UiHidesScene(const std::vector<UIItem>& items, const CanvasFit& fit) {
         if ((r.z - r.x) * (r.w - r.y) >= 0.02f * area) rects.push_back(r);
         if (rects.size() > 16) break;
     }
-    if (rects.empty() || area <= 0.0f) return false;
-    // Exact: split the framebuffer at every rect edge; each cell of that grid must lie inside some rect.
+    if (rects.empty() || area <= 0.0f) return whole;
+    // Exact: split the framebuffer at every rect edge; the cells of that grid outside every rect show.
     std::vector<float> xs{lo.x, hi.x}, ys{lo.y, hi.y};
     for (const glm::vec4& r : rects) xs.insert(xs.end(), {r.x, r.z}), ys.insert(ys.end(), {r.y, r.w});
     auto sorted = [](std::vector<float>& v) {
@@ -242,18 +243,24 @@ bool UiHidesScene(const std::vector<UIItem>& items, const CanvasFit& fit) {
     };
     sorted(xs);
     sorted(ys);
+    glm::vec2 showsLo(hi), showsHi(lo);
     for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
         if (xs[i + 1] <= lo.x || xs[i] >= hi.x) continue;
         for (std::size_t j = 0; j + 1 < ys.size(); ++j) {
             if (ys[j + 1] <= lo.y || ys[j] >= hi.y) continue;
             const glm::vec2 c(0.5f * (xs[i] + xs[i + 1]), 0.5f * (ys[j] + ys[j + 1]));
-            const bool inside = std::any_of(rects.begin(), rects.end(), [&](const glm::vec4& r) {
+            const bool covered = std::any_of(rects.begin(), rects.end(), [&](const glm::vec4& r) {
                 return c.x >= r.x && c.x <= r.z && c.y >= r.y && c.y <= r.w;
             });
-            if (!inside) return false;
+            if (covered) continue;
+            showsLo = glm::min(showsLo, glm::vec2(xs[i], ys[j]));
+            showsHi = glm::max(showsHi, glm::vec2(xs[i + 1], ys[j + 1]));
         }
     }
-    return true;
+    if (showsLo.x >= showsHi.x) return {0, 0, 0, 0};
+    // Out to whole pixels, so every pixel an uncovered part touches is inside.
+    const glm::ivec2 p0 = glm::ivec2(glm::floor(fit.ToFramebuffer(showsLo))), p1 = glm::ivec2(glm::ceil(fit.ToFramebuffer(showsHi)));
+    return {std::max(p0.x, 0), std::max(p0.y, 0), std::min(p1.x, whole.z), std::min(p1.y, whole.w)};
 }
 
 }  // namespace host::render

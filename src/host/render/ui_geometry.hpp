@@ -49,9 +49,10 @@ int FontPixelSize(float fontSize, float scale);
 
 // Appends the quads for `items` (in order, later on top).
 void BuildUi(const std::vector<UIItem>& items, const CanvasFit& fit, FontCache& fonts, UiGeometry& out);
-// True when the UI's opaque, upright, square-cornered fills and images together cover the whole framebuffer:
-// then nothing of the 3D pass below them can show (a closed curtain).
-bool UiHidesScene(const std::vector<UIItem>& items, const CanvasFit& fit);
+// Where the 3D pass below the UI can show: the framebuffer pixels (x0, y0, x1, y1, top-left origin, ends
+// excluded) around every part the UI's opaque, upright, square-cornered fills and images leave uncovered.
+// The whole framebuffer when they cover nothing; empty (x0 >= x1) when they cover it all (a closed curtain).
+glm::ivec4 SceneShowsIn(const std::vector<UIItem>& items, const CanvasFit& fit);
 
 // Logical width of the widest line of `text` as BuildUi would draw it.
 float MeasureText(FontCache& fonts, const CanvasFit& fit, std::string_view text, float fontSize);
