@@ -74,44 +74,48 @@ void main() {
 }
 )";
 
-inline constexpr const char* kParticleVertex = R"(#version 330 core
+// Soft round puffs facing the camera. Fog is worked out once a corner (a puff is small against the fog's
+// depth), so each pixel only shapes the disc: its own colour, lifted towards white at the centre.
+inline constexpr const char* kParticleVertex = "#version 330 core\n" QV_SKY_GLSL R"(
 layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec4 iPositionSize;
 layout(location = 2) in vec4 iColor;
 uniform mat4 uViewProj;
 uniform vec3 uRight;
 uniform vec3 uUp;
+uniform vec3 uCameraPos;
+uniform vec3 uFog;
 out vec2 vCorner;
-out vec4 vColor;
-out vec3 vWorld;
+out vec4 vColor;  // fogged colour and alpha
+out vec3 vLift;   // what the white lift at the centre adds, fogged the same
 void main() {
     vec3 world = iPositionSize.xyz + (uRight * aCorner.x + uUp * aCorner.y) * iPositionSize.w;
+    float f = 0.0;
+    vec3 sky = vec3(0.0);
+    if (uFog.x > 0.5) {
+        vec3 fromCamera = world - uCameraPos;
+        float dist = length(fromCamera);
+        f = clamp((dist - uFog.y) / max(uFog.z - uFog.y, 1e-3), 0.0, 1.0);
+        sky = SkyColor(fromCamera / max(dist, 1e-4));
+    }
     vCorner = aCorner * 2.0;
-    vColor = iColor;
-    vWorld = world;
+    vColor = vec4(mix(iColor.rgb, sky, f), iColor.a);
+    vLift = (vec3(1.0) - iColor.rgb) * (1.0 - f);
     gl_Position = uViewProj * vec4(world, 1.0);
 }
 )";
 
-inline constexpr const char* kParticleFragment = "#version 330 core\n" QV_SKY_GLSL R"(
+inline constexpr const char* kParticleFragment = R"(#version 330 core
 in vec2 vCorner;
 in vec4 vColor;
-in vec3 vWorld;
-uniform vec3 uCameraPos;
-uniform vec3 uFog;
+in vec3 vLift;
 out vec4 oColor;
 void main() {
-    float r = length(vCorner);
+    float r2 = dot(vCorner, vCorner);
+    float r = sqrt(r2);
     float alpha = vColor.a * (1.0 - smoothstep(0.7, 1.0, r));
     if (alpha < 0.004) discard;
-    vec3 color = mix(vColor.rgb, vec3(1.0), 0.3 * (1.0 - r * r));
-    if (uFog.x > 0.5) {
-        vec3 toCamera = uCameraPos - vWorld;
-        float dist = length(toCamera);
-        float f = clamp((dist - uFog.y) / max(uFog.z - uFog.y, 1e-3), 0.0, 1.0);
-        color = mix(color, SkyColor(-toCamera / max(dist, 1e-4)), f);
-    }
-    oColor = vec4(color, alpha);
+    oColor = vec4(vColor.rgb + vLift * (0.3 * (1.0 - r2)), alpha);
 }
 )";
 
