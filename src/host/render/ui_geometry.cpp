@@ -226,8 +226,8 @@ glm::ivec4 SceneShowsIn(const std::vector<UIItem>& items, const CanvasFit& fit) 
     const float area = (hi.x - lo.x) * (hi.y - lo.y);
     std::vector<glm::vec4> rects;  // x0, y0, x1, y1
     for (const UIItem& it : items) {
-        const bool fill = it.kind == UIItem::Kind::Rect || (it.kind == UIItem::Kind::Image && it.opaque && it.cornerRadius <= 0.0f);
-        if (!fill || it.color.a < 1.0f || it.rotationDegrees != 0.0f) continue;
+        const bool fill = it.kind == UIItem::Kind::Rect || (it.kind == UIItem::Kind::Image && it.opaque);
+        if (!fill || it.cornerRadius > 0.0f || it.color.a < 1.0f || it.rotationDegrees != 0.0f) continue;
         const glm::vec4 r(std::max(it.rect.x, lo.x), std::max(it.rect.y, lo.y), std::min(it.rect.x + it.rect.z, hi.x),
                           std::min(it.rect.y + it.rect.w, hi.y));
         if ((r.z - r.x) * (r.w - r.y) >= 0.02f * area) rects.push_back(r);
