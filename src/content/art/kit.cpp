@@ -98,10 +98,8 @@ MeshData StripM(Vec3 a, Vec3 b, Vec3 normal, float width, const Color& c) {
     const Vec3 across = glm::normalize(glm::cross(n, b - a)) * (width * 0.5f);
     const glm::vec4 colour = V(c);
     for (const Vec3& p : {a - across, a + across, b + across, b - across}) m.vertices.push_back({p, n, colour});
-    // cross(b - a, c - a) along n for (a-, a+, b+): (across x (b - a)) points along n.
-    m.indices = {0, 1, 2, 0, 2, 3};
-    const Vec3 e1 = m.vertices[1].position - m.vertices[0].position, e2 = m.vertices[2].position - m.vertices[0].position;
-    if (glm::dot(glm::cross(e1, e2), n) < 0) m.indices = {0, 2, 1, 0, 3, 2};
+    // (n x d) x d = -n |d|^2 for d = b - a along the wall, so the corners go a-, b+, a+ for the face to look along n.
+    m.indices = {0, 2, 1, 0, 3, 2};
     return m;
 }
 

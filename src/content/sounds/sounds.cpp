@@ -7,10 +7,8 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <exception>
 #include <future>
 #include <initializer_list>
-#include <memory>
 #include <mutex>
 #include <numbers>
 #include <string>
@@ -461,39 +459,24 @@ Clip ClawTune() {
 
 namespace {
 
-std::vector<Clip> EffectsRange(int from, int to) {
+// Every effect, in the soundManager's field order.
+std::vector<Clip> Effects() {
     using Recipe = Clip (*)();
     static constexpr Recipe kRecipes[] = {Jump,    Coin,   Lose,     Lose2,  Restart, ButtonDown, ButtonUp,
                                           Opening, Unlock, CoinMany, CashIn, Ground,  ClawPick};
     std::vector<Clip> clips;
-    for (int i = from; i < to; ++i) clips.push_back(kRecipes[i]());
+    for (Recipe make : kRecipes) clips.push_back(make());
     return clips;
-}
-
-std::vector<Clip> InOrder(std::vector<Clip> a, std::vector<Clip> b) {
-    std::vector<Clip> all = std::move(a);
-    for (Clip& c : b) all.push_back(std::move(c));
-    return all;
 }
 
 // Sounds being made in the background since StartMakingSounds, each handed out once.
 struct Pending {
     std::mutex mutex;
     bool started = false;
-    std::future<std::vector<Clip>> effectsA, effectsB;
+    std::future<std::vector<Clip>> effects;
     std::future<Clip> mainTune, clawTune;
     std::future<void> maker;  // the thread making the effects and the main tune, joined at exit
 };
-
-// Makes one sound into its promise, passing on a failure to whoever takes it.
-template <typename T, typename Make>
-void Keep(std::promise<T>& promise, Make make) {
-    try {
-        promise.set_value(make());
-    } catch (...) {
-        promise.set_exception(std::current_exception());
-    }
-}
 Pending& Made() {
     static Pending pending;
     return pending;
@@ -526,39 +509,26 @@ void StartMakingSounds() {
     // room's music is wanted only when that room opens, so it waits for cores nothing else wants.
     using host::platform::ThreadPriority;
     auto at = [](ThreadPriority priority, auto make) {
-        return [priority, make] {
+        return [priority, make = std::move(make)]() mutable {
             host::platform::LowerThisThreadPriority(priority);
             return make();
         };
     };
     // The effects and the main tune, which the first scene takes, one after the other on one thread: on a
     // two-core machine that leaves a core to the window and the first scene, and they are ready long before.
-    auto effectsA = std::make_shared<std::promise<std::vector<Clip>>>();
-    auto effectsB = std::make_shared<std::promise<std::vector<Clip>>>();
-    auto mainTune = std::make_shared<std::promise<Clip>>();
-    p.effectsA = effectsA->get_future();
-    p.effectsB = effectsB->get_future();
-    p.mainTune = mainTune->get_future();
-    p.maker = std::async(std::launch::async, at(ThreadPriority::Low, [effectsA, effectsB, mainTune] {
-                             Keep(*effectsA, [] { return EffectsRange(0, 7); });
-                             Keep(*effectsB, [] { return EffectsRange(7, 13); });
-                             Keep(*mainTune, MainTune);
+    std::packaged_task<std::vector<Clip>()> effects(Effects);
+    std::packaged_task<Clip()> mainTune(MainTune);
+    p.effects = effects.get_future();
+    p.mainTune = mainTune.get_future();
+    p.maker = std::async(std::launch::async,
+                         at(ThreadPriority::Low, [effects = std::move(effects), mainTune = std::move(mainTune)]() mutable {
+                             effects();
+                             mainTune();
                          }));
     p.clawTune = std::async(std::launch::async, at(ThreadPriority::Idle, ClawTune));
 }
 
-std::vector<Clip> MakeEffectClips() {
-    Pending& p = Made();
-    std::unique_lock lock(p.mutex);
-    if (p.effectsA.valid() && p.effectsB.valid()) {
-        auto a = std::move(p.effectsA);
-        auto b = std::move(p.effectsB);
-        lock.unlock();
-        return InOrder(a.get(), b.get());
-    }
-    lock.unlock();
-    return InOrder(EffectsRange(0, 7), EffectsRange(7, 13));
-}
+std::vector<Clip> MakeEffectClips() { return Take(Made().effects, Effects); }
 
 Clip MakeMainTune() { return Take(Made().mainTune, MainTune); }
 
