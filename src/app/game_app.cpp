@@ -70,7 +70,9 @@ GameApp::~GameApp() {
 
 bool GameApp::Start() {
     namespace pf = host::platform;
-    content::StartMakingSounds();  // in the background while the host systems come up
+    // In the background while the host systems come up and the first scene is built.
+    content::StartMakingPictures();
+    content::StartMakingSounds();
     pf::Prefs().Open(pf::DataPath("prefs.txt"));
     runtime_ = std::make_unique<host::Runtime>();
     input_ = std::make_unique<host::ui::InputSystem>(*runtime_);
@@ -103,7 +105,9 @@ void GameApp::Quit() {
 
 bool GameApp::EnableRendering(bool offscreen) {
     if (renderer_) return true;
-    content::StartMakingSounds();  // the window opens while they are made
+    // The window opens while the sounds are made. The menus' pictures wait for the window: made meanwhile,
+    // they slowed the GL driver's loading on two cores by more than they take.
+    content::StartMakingSounds();
     auto r = std::make_unique<host::render::Renderer>();
     host::render::WindowDesc desc;
     desc.title = "Quorvanta";

@@ -7,6 +7,7 @@
 #include "audio/bgm_manager.hpp"
 #include "audio/claw_bgm_manager.hpp"
 #include "content/claw/claw.hpp"
+#include "content/menus/icons.hpp"
 #include "content/menus/menus.hpp"
 #include "content/run/run.hpp"
 #include "content/skins/skin_scene.hpp"
@@ -67,6 +68,8 @@ Json AudioSection(host::Runtime& rt) {
 }
 
 }  // namespace
+
+void StartMakingPictures() { menus::icons::StartMaking(); }
 
 void RegisterAll(host::Runtime& rt) {
     BuildRunTemplates(rt.templates());

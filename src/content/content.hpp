@@ -11,6 +11,9 @@ namespace content {
 
 // Registers every scene and builds the template library of a new runtime.
 void RegisterAll(host::Runtime& runtime);
+// Starts making the menus' pictures on a background thread, so the window can open meanwhile; only the first
+// call does anything.
+void StartMakingPictures();
 // The scene the game opens first.
 std::string FirstScene();
 

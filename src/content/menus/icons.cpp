@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <future>
+#include <mutex>
 #include <vector>
 
 namespace content::menus::icons {
@@ -148,19 +150,18 @@ Shape Cross(Vec2 c, float half, float r) {
         {Segment(c - Vec2(half), c + Vec2(half), r), Segment(c + Vec2(-half, half), c + Vec2(half, -half), r)});
 }
 
+// Each picture is made once, by whichever thread asks first (the background maker or the menus; the other
+// waits), and kept to the end of the process, so a maker still busy at exit never meets a destroyed one.
 template <class Make>
-PicturePtr Cached(PicturePtr& slot, Make make) {
-    if (!slot) slot = make();
-    return slot;
+PicturePtr Once(Make make) {
+    static const PicturePtr* const picture = new PicturePtr(make());
+    return *picture;
 }
 
 }  // namespace
 
-#define QV_ICON(Name, ...)                                    \
-    PicturePtr Name() {                                       \
-        static PicturePtr p;                                  \
-        return Cached(p, [] { return Render(__VA_ARGS__); }); \
-    }
+#define QV_ICON(Name, ...) \
+    PicturePtr Name() { return Once([] { return Render(__VA_ARGS__); }); }
 
 QV_ICON(Shirt, Subtract(Polygon({{0.31f, 0.17f},
                                  {0.69f, 0.17f},
@@ -270,23 +271,21 @@ QV_ICON(Link, Union({Subtract(Ring(Box({0.44f, 0.56f}, {0.26f, 0.26f}, 0.07f), 0
 #undef QV_ICON
 
 PicturePtr Glow() {
-    static PicturePtr p;
-    if (p) return p;
-    constexpr int n = 64;
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(n * n * 4), 255);
-    for (int y = 0; y < n; ++y)
-        for (int x = 0; x < n; ++x) {
-            const Vec2 q((static_cast<float>(x) + 0.5f) / n - 0.5f, (static_cast<float>(y) + 0.5f) / n - 0.5f);
-            const float r = std::clamp(glm::length(q) * 2, 0.0f, 1.0f);
-            rgba[static_cast<std::size_t>((y * n + x) * 4 + 3)] = Byte((1 - r * r) * (1 - r * r));
-        }
-    p = host::ui::Picture::Make(n, n, std::move(rgba));
-    return p;
+    return Once([] {
+        constexpr int n = 64;
+        std::vector<std::uint8_t> rgba(static_cast<std::size_t>(n * n * 4), 255);
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                const Vec2 q((static_cast<float>(x) + 0.5f) / n - 0.5f, (static_cast<float>(y) + 0.5f) / n - 0.5f);
+                const float r = std::clamp(glm::length(q) * 2, 0.0f, 1.0f);
+                rgba[static_cast<std::size_t>((y * n + x) * 4 + 3)] = Byte((1 - r * r) * (1 - r * r));
+            }
+        return host::ui::Picture::Make(n, n, std::move(rgba));
+    });
 }
 
 PicturePtr Burst() {
-    static PicturePtr p;
-    return Cached(p, [] {
+    return Once([] {
         constexpr int n = 256, kRays = 14;
         std::vector<std::uint8_t> rgba(static_cast<std::size_t>(n * n * 4));
         for (int y = 0; y < n; ++y) {
@@ -324,10 +323,9 @@ PicturePtr Gradient(Color top, Color bottom) {
     return host::ui::Picture::Make(w, h, std::move(rgba));
 }
 
-PicturePtr Curtain(bool trimOnRight) {
-    static PicturePtr halves[2];
-    PicturePtr& slot = halves[trimOnRight ? 1 : 0];
-    if (slot) return slot;
+namespace {
+
+PicturePtr MakeCurtain(bool trimOnRight) {
     constexpr int w = 128, h = 8;
     const Color cloth = Color::Bytes(126, 58, 196), trim = Color::Bytes(255, 201, 64),
                 seam = Color::Bytes(176, 120, 30);
@@ -353,35 +351,56 @@ PicturePtr Curtain(bool trimOnRight) {
             o[3] = 255;
         }
     }
-    slot = host::ui::Picture::Make(w, h, std::move(rgba));
-    return slot;
+    return host::ui::Picture::Make(w, h, std::move(rgba));
+}
+
+}  // namespace
+
+PicturePtr Curtain(bool trimOnRight) {
+    return trimOnRight ? Once([] { return MakeCurtain(true); }) : Once([] { return MakeCurtain(false); });
 }
 
 PicturePtr Coin() {
-    static PicturePtr p;
-    if (p) return p;
-    constexpr int n = 64;
-    const float px = 1.0f / n;
-    const Shape outer = Circle({0.5f, 0.5f}, 0.44f), inner = Circle({0.5f, 0.5f}, 0.32f);
-    const Shape shine = Ellipse({0.38f, 0.34f}, {0.10f, 0.06f});
-    const Color rim = Color::Bytes(214, 140, 16), face = Color::Bytes(255, 204, 48), hi = Color::Bytes(255, 244, 190);
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(n * n * 4));
-    for (int y = 0; y < n; ++y) {
-        for (int x = 0; x < n; ++x) {
-            const Vec2 q((static_cast<float>(x) + 0.5f) * px, (static_cast<float>(y) + 0.5f) * px);
-            const float a = std::clamp(0.5f - outer(q) / px, 0.0f, 1.0f);
-            const float f = std::clamp(0.5f - inner(q) / px, 0.0f, 1.0f);
-            const float s = std::clamp(0.5f - shine(q) / px, 0.0f, 1.0f);
-            Color c = host::Lerp(host::Lerp(rim, face, f), hi, s);
-            std::uint8_t* o = &rgba[static_cast<std::size_t>((y * n + x) * 4)];
-            o[0] = Byte(c.r);
-            o[1] = Byte(c.g);
-            o[2] = Byte(c.b);
-            o[3] = Byte(a);
+    return Once([] {
+        constexpr int n = 64;
+        const float px = 1.0f / n;
+        const Shape outer = Circle({0.5f, 0.5f}, 0.44f), inner = Circle({0.5f, 0.5f}, 0.32f);
+        const Shape shine = Ellipse({0.38f, 0.34f}, {0.10f, 0.06f});
+        const Color rim = Color::Bytes(214, 140, 16), face = Color::Bytes(255, 204, 48), hi = Color::Bytes(255, 244, 190);
+        std::vector<std::uint8_t> rgba(static_cast<std::size_t>(n * n * 4));
+        for (int y = 0; y < n; ++y) {
+            for (int x = 0; x < n; ++x) {
+                const Vec2 q((static_cast<float>(x) + 0.5f) * px, (static_cast<float>(y) + 0.5f) * px);
+                const float a = std::clamp(0.5f - outer(q) / px, 0.0f, 1.0f);
+                const float f = std::clamp(0.5f - inner(q) / px, 0.0f, 1.0f);
+                const float s = std::clamp(0.5f - shine(q) / px, 0.0f, 1.0f);
+                Color c = host::Lerp(host::Lerp(rim, face, f), hi, s);
+                std::uint8_t* o = &rgba[static_cast<std::size_t>((y * n + x) * 4)];
+                o[0] = Byte(c.r);
+                o[1] = Byte(c.g);
+                o[2] = Byte(c.b);
+                o[3] = Byte(a);
+            }
         }
-    }
-    p = host::ui::Picture::Make(n, n, std::move(rgba));
-    return p;
+        return host::ui::Picture::Make(n, n, std::move(rgba));
+    });
+}
+
+void StartMaking() {
+#ifndef __EMSCRIPTEN__  // no threads there: each picture is made when first asked for
+    static std::once_flag started;
+    std::call_once(started, [] {
+        // Joined at exit, when this future is destroyed.
+        static std::future<void> maker = std::async(std::launch::async, [] {
+            Curtain(false);  // the start screen's first
+            Curtain(true);
+            for (PicturePtr (*make)() : {Coin, Gear, Shirt, Capsule, Gift, Trophy, Play, Glow, Burst, Crown, Restart,
+                                          Back, SoundOn, SoundOff, MusicOn, MusicOff, Heart, Camera, Globe, Shield,
+                                          Star, Person, Close, Dot, Link})
+                make();
+        });
+    });
+#endif
 }
 
 }  // namespace content::menus::icons

@@ -8,6 +8,10 @@ namespace content::menus::icons {
 
 using host::ui::PicturePtr;
 
+// Starts making every picture below (but the gradients, which are made per colour) on a background thread, so
+// the window can open meanwhile; asking for one still being made waits for it. Only the first call does anything.
+void StartMaking();
+
 // Icons (white, 128 x 128).
 PicturePtr Shirt();    // skins
 PicturePtr Capsule();  // prize room
