@@ -168,6 +168,15 @@ struct PairFilter : btOverlapFilterCallback {
     }
 };
 
+// Pools sized for this game's worlds (a ball on its track, a claw machine's capsules), not Bullet's default
+// 4096 of each: filling those took 3-4 ms of every start. Past the pool Bullet allocates as it goes.
+btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    return info;
+}
+
 int FilterGroup(const PhysicsBody& b) {
     return b.Dynamic() ? int(btBroadphaseProxy::DefaultFilter) : int(btBroadphaseProxy::StaticFilter);
 }
@@ -180,7 +189,7 @@ int FilterMask(const PhysicsBody& b) {
 
 struct World::Impl {
     std::function<void(std::string_view)> log;
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{PoolSizes()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
