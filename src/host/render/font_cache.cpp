@@ -9,6 +9,8 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
 
+#include "host/render/outline.hpp"
+
 namespace host::render {
 namespace {
 
@@ -215,32 +217,18 @@ FontCache::Glyph FontCache::Rasterise(Face& face, char32_t codepoint) {
     auto put = [&](glm::ivec2 p, int x, int y, std::uint8_t v) {
         atlas_[static_cast<std::size_t>(p.y + y) * kAtlasSize + static_cast<std::size_t>(p.x + x)] = v;
     };
+    std::vector<std::uint8_t> coverage(static_cast<std::size_t>(size.x) * size.y);
     for (int y = 0; y < size.y; ++y) {
-        for (int x = 0; x < size.x; ++x) put(fillPos, x, y, alphaAt(lo.x + x, lo.y + y));
-    }
-    // Outline: the glyph dilated by a disc of radius r, with a soft last pixel. The disc's weights are worked
-    // out once (not once a tap: big outlined titles took milliseconds a glyph), taps of weight 0 skipped.
-    struct Tap {
-        int dx, dy;
-        float reach;
-    };
-    std::vector<Tap> disc;
-    for (int dy = -r; dy <= r; ++dy) {
-        for (int dx = -r; dx <= r; ++dx) {
-            const float reach = std::clamp(static_cast<float>(r) + 0.5f - std::sqrt(float(dx * dx + dy * dy)), 0.0f, 1.0f);
-            if (reach > 0.0f) disc.push_back({dx, dy, reach});
+        for (int x = 0; x < size.x; ++x) {
+            coverage[static_cast<std::size_t>(y) * size.x + x] = alphaAt(lo.x + x, lo.y + y);
+            put(fillPos, x, y, coverage[static_cast<std::size_t>(y) * size.x + x]);
         }
     }
+    // Outline: the glyph dilated by a disc of radius r, with a soft last pixel.
+    std::vector<std::uint8_t> outline(static_cast<std::size_t>(outlineSize.x) * outlineSize.y);
+    DilateByDisc(coverage.data(), size.x, size.y, r, outline.data());
     for (int y = 0; y < outlineSize.y; ++y) {
-        for (int x = 0; x < outlineSize.x; ++x) {
-            float best = 0.0f;
-            for (const Tap& t : disc) {
-                const int sx = x - r + t.dx, sy = y - r + t.dy;
-                if (sx < 0 || sx >= size.x || sy < 0 || sy >= size.y) continue;
-                best = std::max(best, t.reach * alphaAt(lo.x + sx, lo.y + sy));
-            }
-            put(outlinePos, x, y, static_cast<std::uint8_t>(std::lround(best)));
-        }
+        for (int x = 0; x < outlineSize.x; ++x) put(outlinePos, x, y, outline[static_cast<std::size_t>(y) * outlineSize.x + x]);
     }
     SDL_FreeSurface(argb);
 
