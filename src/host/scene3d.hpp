@@ -24,6 +24,10 @@ struct MeshRenderer : Component {
     std::shared_ptr<const render::MeshData> mesh;
     MaterialDesc material;
     bool visible = true;
+    // A simpler look drawn instead of `mesh` while the object's origin is more than `farFrom` from the camera,
+    // where the detail it leaves out is too small to see (on a software rasteriser every triangle costs).
+    std::shared_ptr<const render::MeshData> farMesh;
+    float farFrom = 0;
 };
 
 struct Camera : Component {

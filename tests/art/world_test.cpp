@@ -82,6 +82,7 @@ TEST(Blocks, OneSidedPartsFaceTheirOutside) {
         {"top paint", art::DecalM({2, 1}, host::Color::White()), {0, 1, 0}},
         {"line on a wall", art::StripM({0, 1, 0}, {0.4f, -0.5f, 0}, {0, 0, -1}, 0.12f, host::Color::White()), {0, 0, -1}},
         {"grass lobe", art::LobeM({0.5f, 0.4f, 0.12f}, host::Color::White()), {0, 0, 1}},
+        {"grass lobe from afar", art::LobeM({0.5f, 0.4f, 0.12f}, host::Color::White(), true), {0, 0, 1}},
     };
     for (const auto& p : parts) {
         SCOPED_TRACE(p.part);
@@ -98,6 +99,26 @@ TEST(Blocks, OneSidedPartsFaceTheirOutside) {
     EXPECT_NEAR(lobe.max.z, 0.12f, 1e-5f);
     EXPECT_NEAR(lobe.max.y, 0.4f, 1e-5f);
     EXPECT_NEAR(lobe.min.y, -0.4f, 1e-5f);
+    const art::Bounds coarse = art::MeshBounds(art::LobeM({0.5f, 0.4f, 0.12f}, host::Color::White(), true));
+    EXPECT_EQ(coarse.min, lobe.min);
+    EXPECT_EQ(coarse.max, lobe.max);
+}
+
+// The meadow's blocks have a far look: the same block with its grass lip in coarse lobes, a third of the
+// triangles, taken only where no part of the block is near.
+TEST(Blocks, TheMeadowsFarLookIsTheSameBlockWithCoarserLobes) {
+    host::TemplateLibrary lib;
+    host::GameObject* root = lib.NewObject("piece");
+    const Vec3 size(10, 3, 24);
+    host::GameObject* look = art::AddBlockLook(lib, root, 0, Vec3(0, 2, 0), size);
+    auto* mr = look->GetComponent<host::MeshRenderer>();
+    ASSERT_NE(mr->farMesh, nullptr);
+    EXPECT_GE(mr->farFrom, 0.5f * glm::length(glm::vec2(size.x, size.z)) + 40.0f);
+    EXPECT_LT(mr->farMesh->indices.size() * 2, mr->mesh->indices.size());
+    const art::Bounds near = art::MeshBounds(*mr->mesh), far = art::MeshBounds(*mr->farMesh);
+    EXPECT_LT(glm::length(near.min - far.min) + glm::length(near.max - far.max), 1e-4f);
+    for (int level = 1; level < art::kLevels; ++level)  // their trims are few triangles already
+        EXPECT_EQ(art::AddBlockLook(lib, root, level, Vec3(0), size)->GetComponent<host::MeshRenderer>()->farMesh, nullptr);
 }
 
 TEST(Blocks, UnderworldAndLightWorldGlow) {

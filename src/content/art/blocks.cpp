@@ -48,7 +48,11 @@ constexpr float kSawSpin = 480;  // degrees per second
 
 struct Looks {
     std::shared_ptr<const MeshData> lit, glow;
+    std::shared_ptr<const MeshData> far;  // lit as seen from far away, if simpler (see kFarLook)
 };
+
+// Beyond this distance from a block its grass lip is made of coarse lobes, a few pixels across there.
+constexpr float kFarLook = 55;
 
 // Bits hanging over the slab's four edges (grass drips, glowing seams): `make(position, alongX, length)`.
 template <class F>
@@ -72,7 +76,7 @@ Looks BuildStrip(const Palette& p, Vec3 size) {
     MeshKit lit;
     lit.Add(BoxM(size, p.side));
     lit.Add(BoxM(Vec3(size.x * 0.98f, 0.02f, size.z * 0.6f), p.top), Vec3(0, size.y * 0.5f, 0));
-    return {lit.Share(), nullptr};
+    return {lit.Share(), nullptr, nullptr};
 }
 
 Looks BuildBlock(int level, Vec3 size) {
@@ -80,6 +84,7 @@ Looks BuildBlock(int level, Vec3 size) {
     const BlockStyle& st = kStyles[level];
     if (size.y < 0.6f || std::min(size.x, size.z) < 1.0f) return BuildStrip(p, size);
     MeshKit lit, glow;
+    MeshKit lip, farLip;  // a trim too fine to see from far away, and what stands in for it there
     const float top = size.y * 0.5f;
     const float slab = std::min(st.slab, size.y * 0.5f);
     const float bodyH = size.y - slab;
@@ -174,8 +179,9 @@ Looks BuildBlock(int level, Vec3 size) {
                 float r = (i % 2 ? 0.42f : 0.3f) + 0.12f * Hash01(level * 31 + 1, n++);
                 Vec3 out = alongX ? Vec3(0, 0, side * (st.overhang - 0.04f)) : Vec3(side * (st.overhang - 0.04f), 0, 0);
                 float yaw = alongX ? (side > 0 ? 0.0f : 180.0f) : (side > 0 ? 90.0f : -90.0f);
-                lit.Add(LobeM(Vec3(r * 1.2f, r, r * 0.3f), grass), at + out + Vec3(0, top - slab + 0.05f, 0),
-                        Vec3(0, yaw, 0));
+                const Vec3 where = at + out + Vec3(0, top - slab + 0.05f, 0);
+                lip.Add(LobeM(Vec3(r * 1.2f, r, r * 0.3f), grass), where, Vec3(0, yaw, 0));
+                farLip.Add(LobeM(Vec3(r * 1.2f, r, r * 0.3f), grass, true), where, Vec3(0, yaw, 0));
             });
             break;
         }
@@ -260,6 +266,12 @@ Looks BuildBlock(int level, Vec3 size) {
         }
     }
     Looks out;
+    if (!lip.empty()) {
+        MeshKit far = lit;
+        far.Add(farLip);
+        out.far = far.Share();
+        lit.Add(lip);
+    }
     out.lit = lit.Share();
     if (!glow.empty()) out.glow = glow.Share();
     return out;
@@ -311,6 +323,10 @@ host::GameObject* AddBlockLook(host::ObjectSpace& space, host::GameObject* paren
     look->transform().SetLocalPosition(center);
     auto* mr = look->AddComponent<host::MeshRenderer>();
     mr->mesh = looks.lit;
+    if (looks.far) {
+        mr->farMesh = looks.far;
+        mr->farFrom = kFarLook + 0.5f * glm::length(glm::vec2(size.x, size.z));  // from its middle: no part nearer
+    }
     if (looks.glow) {
         host::GameObject* glow = space.NewObject("glow", look);
         auto* g = glow->AddComponent<host::MeshRenderer>();

@@ -103,11 +103,11 @@ MeshData StripM(Vec3 a, Vec3 b, Vec3 normal, float width, const Color& c) {
     return m;
 }
 
-MeshData LobeM(Vec3 radii, const Color& c) {
+MeshData LobeM(Vec3 radii, const Color& c, bool coarse) {
     constexpr int kAround = 6;
     constexpr float kMid = 0.87f;  // 50 degrees out of the wall: the middle ring's angle
     auto at = [&](int ring, int j) {
-        if (ring == 2) return Vec3(0, 0, radii.z);
+        if (ring == 2 || (coarse && ring == 1)) return Vec3(0, 0, radii.z);
         const float phi = ring == 0 ? 0.0f : kMid, t = glm::two_pi<float>() * static_cast<float>(j % kAround) / kAround;
         return Vec3(std::sin(t) * radii.x * std::cos(phi), -std::cos(t) * radii.y * std::cos(phi), radii.z * std::sin(phi));
     };
@@ -123,6 +123,10 @@ MeshData LobeM(Vec3 radii, const Color& c) {
         }
     };
     for (int j = 0; j < kAround; ++j) {
+        if (coarse) {
+            tri(at(0, j), at(0, j + 1), at(2, 0));
+            continue;
+        }
         tri(at(0, j), at(0, j + 1), at(1, j + 1));
         tri(at(0, j), at(1, j + 1), at(1, j));
         tri(at(1, j), at(1, j + 1), at(2, 0));

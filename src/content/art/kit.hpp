@@ -55,8 +55,9 @@ MeshData DecalM(Vec2 size, const Color& c);
 // A flat strip from `a` to `b`, `width` across, facing `normal` (a line painted on a wall).
 MeshData StripM(Vec3 a, Vec3 b, Vec3 normal, float width, const Color& c);
 // The front half of an ellipsoid of `radii`, bulging out of a wall along +z (its rim lies in z 0): a bump
-// that shows only its outside, 18 facets where a whole sphere would take three times as many.
-MeshData LobeM(Vec3 radii, const Color& c);
+// that shows only its outside, 18 facets where a whole sphere would take three times as many. `coarse`: the
+// same bump from far away, 6 facets from its rim to its tip.
+MeshData LobeM(Vec3 radii, const Color& c, bool coarse = false);
 // A flat-bottomed dome: the upper half of a sphere of `radius` (base at y 0).
 MeshData DomeM(float radius, const Color& c, int rings = 3, int segments = 10);
 

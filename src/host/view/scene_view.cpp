@@ -104,6 +104,11 @@ struct Collector {
     const PoseHistory* poses = nullptr;
     float fraction = 1;
     std::function<render::MeshHandle(const std::shared_ptr<const render::MeshData>&)> meshFor;
+    struct Far {
+        std::size_t item;
+        const MeshRenderer* renderer;
+    };
+    std::vector<Far> withFarLooks;  // settled once the camera is known
 
     void Walk(const GameObject* o, const Mat4& parent) {
         if (!o->activeInHierarchy() || o->destroyed()) return;
@@ -119,6 +124,7 @@ struct Collector {
                 item.material.emissive = mr->material.emissive;
                 item.material.transparent = mr->material.transparent || mr->material.color.a < 0.999f;
                 item.model = world;
+                if (mr->farMesh) withFarLooks.push_back({frame.items.size(), mr});
                 frame.items.push_back(item);
             } else if (auto* cam = dynamic_cast<const Camera*>(c.get())) {
                 bool main = o->CompareTag("MainCamera");
@@ -140,12 +146,16 @@ void SceneView::Build(Runtime& rt, render::FrameDesc& frame) {
     frame.items.clear();
     frame.particles.clear();
     frame.ui.clear();
-    Collector col{this, frame, nullptr, nullptr, nullptr, Mat4(1), &rt.poses(), rt.StepFraction(), {}};
+    Collector col{this, frame, nullptr, nullptr, nullptr, Mat4(1), &rt.poses(), rt.StepFraction(), {}, {}};
     col.meshFor = [this](const std::shared_ptr<const render::MeshData>& m) { return MeshFor(m); };
     for (const GameObject* r : rt.roots()) col.Walk(r, Mat4(1));
 
     if (col.camera) {
         frame.camera.position = Vec3(col.cameraWorld[3]);
+        for (const Collector::Far& f : col.withFarLooks) {
+            render::DrawItem& item = frame.items[f.item];
+            if (glm::distance(Vec3(item.model[3]), frame.camera.position) > f.renderer->farFrom) item.mesh = MeshFor(f.renderer->farMesh);
+        }
         glm::mat3 axes(col.cameraWorld);
         for (int i = 0; i < 3; ++i) axes[i] = glm::normalize(axes[i]);  // the rotation without any scale
         frame.camera.rotation = glm::normalize(glm::quat_cast(axes));
