@@ -141,6 +141,21 @@ TEST_F(Scene, AFoggedSceneStandsInASkyGradientFromItsBackground) {
     EXPECT_EQ(plain.At(270, 20), plain.At(270, 940));
 }
 
+TEST_F(Scene, TheSkyFillsOnlyWhatTheMeshesLeaveAndShowsThroughGlass) {
+    // The sky is drawn after the opaque meshes: it must neither cover them nor the glass drawn after it.
+    frame.fog = {.enabled = true, .start = 60, .end = 160};
+    const Image sky = Render();
+    frame.items = {{box, {.color = {1, 0, 0, 1}, .unlit = true}, At({-1, 0, 5})},
+                   {box, {.color = {0, 0, 1, 0.5f}, .unlit = true, .transparent = true}, At({1, 0, 5})}};
+    const Image drawn = Render();
+    const glm::vec2 solid = Project({-1, 0, 5}), glass = Project({1, 0, 5});
+    EXPECT_TRUE(render_test::Near(drawn.At(int(solid.x), int(solid.y)), {255, 0, 0, 255}, 1));
+    const glm::ivec4 behind = sky.At(int(glass.x), int(glass.y)), through = drawn.At(int(glass.x), int(glass.y));
+    EXPECT_TRUE(render_test::Near(through, {behind.r / 2, behind.g / 2, (behind.b + 255) / 2, 255}, 2))
+        << through.r << " " << through.g << " " << through.b;
+    EXPECT_EQ(drawn.At(270, 20), sky.At(270, 20)) << "the sky itself, where nothing is";
+}
+
 TEST_F(Scene, UnlitIsPlainColourAndEmissiveGlowsOnTheShadowSide) {
     frame.light.direction = {1, 0, 0};  // lights only faces turned to -x; the camera sees the -z face unlit
     frame.light.rim = 0.0f;

@@ -793,8 +793,6 @@ void Renderer::Impl::DrawScene(const FrameDesc& frame) {
 
     ClearTarget(samples > 1 ? msFbo : FrameTarget(), camera.background);
     const glm::vec3 sunDir = SunDirection(frame.light);
-    // A fogged scene stands in the open: its background is a sky whose colours the fog also fades into.
-    if (frame.fog.enabled) sky.Draw(viewProj, glm::vec3(camera.background), sunDir);
 
     // Opaque items go front to back, so the depth test rejects hidden pixels before they are shaded: grouped
     // by mesh + shading, groups in order of their nearest item, nearest first inside a group. Transparent
@@ -894,9 +892,20 @@ void Renderer::Impl::DrawScene(const FrameDesc& frame) {
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);  // see mesh.hpp: clockwise seen from outside in the left-handed world
     glDisable(GL_BLEND);
+    // A fogged scene stands in the open: its background is a sky whose colours the fog also fades into. It goes
+    // after the opaque meshes, so it shades only the pixels they leave uncovered.
+    bool skyDrawn = !frame.fog.enabled;
+    auto drawSky = [&] {
+        if (skyDrawn) return;
+        skyDrawn = true;
+        sky.Draw(viewProj, glm::vec3(camera.background), sunDir);
+        glUseProgram(meshProgram);
+        glEnable(GL_CULL_FACE);
+    };
     for (std::size_t b = 0; b < batches.size(); ++b) {
         const Batch& batch = batches[b];
         if (b == opaqueBatches) {
+            drawSky();
             glEnable(GL_BLEND);
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             glDepthMask(GL_FALSE);
@@ -908,6 +917,7 @@ void Renderer::Impl::DrawScene(const FrameDesc& frame) {
         ++stats.meshDrawCalls;
         stats.meshTriangles += batch.mesh->indexCount / 3 * batch.count;
     }
+    drawSky();
 
     DrawParticles(frame, view, viewProj);
 

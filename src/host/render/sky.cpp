@@ -26,7 +26,7 @@ void main() {
     vec4 farP = uInverseViewProj * vec4(ndc, 1.0, 1.0);
     vec3 d = normalize(farP.xyz / farP.w - nearP.xyz / nearP.w);
     vColor = min(SkyColor(d), vec3(1.0));
-    gl_Position = vec4(ndc, 0.0, 1.0);
+    gl_Position = vec4(ndc, 1.0, 1.0);  // on the far plane: behind everything drawn
 }
 )";
 
@@ -63,7 +63,8 @@ void SkyPass::Draw(const glm::mat4& viewProj, const glm::vec3& background, const
     glUniformMatrix4fv(inverseViewProj_, 1, GL_FALSE, glm::value_ptr(inverse));
     glUniform3fv(fogColor_, 1, glm::value_ptr(background));
     glUniform3fv(sunDir_, 1, glm::value_ptr(sunDir));
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);  // where the depth is still the cleared far plane
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glDepthMask(GL_FALSE);
@@ -71,6 +72,7 @@ void SkyPass::Draw(const glm::mat4& viewProj, const glm::vec3& background, const
     glDrawArrays(GL_TRIANGLES, 0, kSkyColumns * kSkyRows * 6);
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
 }
 
 }  // namespace host::render

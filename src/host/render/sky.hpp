@@ -37,7 +37,9 @@ class SkyPass {
 public:
     bool Init();
     void Destroy();
-    // Fills the bound target's colour with the gradient (no depth writes). `sunDir`: where the light travels.
+    // Fills the bound target's colour with the gradient wherever its depth is still the cleared far plane (drawn
+    // after the opaque meshes, it shades only the sky that shows), without writing depth. Leaves the depth test
+    // on, as GL_LESS. `sunDir`: where the light travels.
     void Draw(const glm::mat4& viewProj, const glm::vec3& background, const glm::vec3& sunDir);
 
 private:
