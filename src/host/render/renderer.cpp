@@ -43,15 +43,17 @@ void Log(const char* what, const char* detail = "") { std::fprintf(stderr, "[ren
 
 // The software rasteriser (llvmpipe) starts one raster thread per core this process may use. While those
 // threads shade a frame the game thread waits, and a thread that loses its core for a moment holds the whole
-// frame back: on two cores a third of the frames took half as long again. One thread more than cores evens
-// the tiles out (2 cores: p90 18.6 -> 11.8 ms). Only read by that rasteriser, and only when not set already.
+// frame back: on two cores a third of the frames took half as long again. More threads than cores even the
+// tiles out: one more took the p90 on two cores from 18.6 to 11.8 ms, and twice as many took it on to 9.5-9.7
+// (the longest frame of 12000 from 18.7-22.1 to 16.2-18.0). Only read by that rasteriser, and only when not
+// set already.
 void TuneSoftwareRasterThreads() {
 #ifdef __linux__
     if (std::getenv("LP_NUM_THREADS")) return;
     cpu_set_t set;
     CPU_ZERO(&set);
     if (sched_getaffinity(0, sizeof(set), &set) != 0) return;
-    const int threads = std::min(CPU_COUNT(&set) + 1, 16);
+    const int threads = std::min(CPU_COUNT(&set) * 2, 16);
     setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);
 #endif
 }
