@@ -10,7 +10,7 @@ namespace host::render {
 // their most is the most of a row window, and every row window comes from the one a pixel narrower. Only the
 // soft ring of the last pixel is weighted tap by tap, and only where it can matter: not where the window
 // already reaches full coverage, nor where nothing in the disc's square is covered. The result is the same as
-// weighing every tap of the disc for every pixel, in about a tenth of the time for a big title.
+// weighing every tap of the disc for every pixel, in a fifth of the time for a big title.
 void DilateByDisc(const std::uint8_t* src, int w, int h, int r, std::uint8_t* out) {
     r = std::max(r, 0);
     const int ow = w + 2 * r, oh = h + 2 * r;
