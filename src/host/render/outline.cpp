@@ -40,7 +40,8 @@ void DilateByDisc(const std::uint8_t* src, int w, int h, int r, std::uint8_t* ou
     }
     // windows[k]: each pixel's most over the row window of half-width k (k = 0 is the coverage itself).
     std::vector<std::vector<std::uint8_t>> windows(static_cast<std::size_t>(r + 1));
-    windows[0] = padded;
+    windows[0] = std::move(padded);
+    const std::vector<std::uint8_t>& coverage = windows[0];
     for (int k = 1; k <= r; ++k) {
         const std::vector<std::uint8_t>& prev = windows[static_cast<std::size_t>(k - 1)];
         std::vector<std::uint8_t>& next = windows[static_cast<std::size_t>(k)];
@@ -57,9 +58,9 @@ void DilateByDisc(const std::uint8_t* src, int w, int h, int r, std::uint8_t* ou
             const int px = x + r;  // in the padded rows
             std::uint8_t full = 0, any = 0;
             for (int dy = -r; dy <= r; ++dy) {
-                const int sy = y + dy - r;  // padded row of this tap row (the padding is r above)
-                if (sy + r < 0 || sy + r >= ph) continue;
-                const std::size_t row = static_cast<std::size_t>(sy + r) * pw;
+                const int sy = y + dy;  // the padded row of this tap row (the source row y - r + dy, padded by r)
+                if (sy < 0 || sy >= ph) continue;
+                const std::size_t row = static_cast<std::size_t>(sy) * pw;
                 any = std::max(any, square[row + static_cast<std::size_t>(px)]);
                 const int k = span[static_cast<std::size_t>(dy + r)];
                 if (k >= 0) full = std::max(full, windows[static_cast<std::size_t>(k)][row + static_cast<std::size_t>(px)]);
@@ -67,9 +68,9 @@ void DilateByDisc(const std::uint8_t* src, int w, int h, int r, std::uint8_t* ou
             float best = full;
             if (full < 255 && any > 0) {
                 for (const Tap& t : ring) {
-                    const int sy = y + t.dy;  // padded coordinates: the tap's source is (x - r + dx, y - r + dy) in src
+                    const int sy = y + t.dy;
                     if (sy < 0 || sy >= ph) continue;
-                    best = std::max(best, t.reach * padded[static_cast<std::size_t>(sy) * pw + static_cast<std::size_t>(px + t.dx)]);
+                    best = std::max(best, t.reach * coverage[static_cast<std::size_t>(sy) * pw + static_cast<std::size_t>(px + t.dx)]);
                 }
             }
             out[static_cast<std::size_t>(y) * ow + static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(std::lround(best));

@@ -894,32 +894,29 @@ void Renderer::Impl::DrawScene(const FrameDesc& frame) {
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);  // see mesh.hpp: clockwise seen from outside in the left-handed world
     glDisable(GL_BLEND);
+    auto drawBatches = [&](std::size_t from, std::size_t to) {
+        for (std::size_t b = from; b < to; ++b) {
+            const Batch& batch = batches[b];
+            glBindVertexArray(batch.mesh->vao);
+            BindInstanceAttributes(static_cast<std::size_t>(batch.firstInstance) * sizeof(InstanceData));
+            glUniform1i(meshU.mode, static_cast<int>(batch.mode));
+            glDrawElementsInstanced(GL_TRIANGLES, batch.mesh->indexCount, GL_UNSIGNED_INT, nullptr, batch.count);
+            ++stats.meshDrawCalls;
+            stats.meshTriangles += batch.mesh->indexCount / 3 * batch.count;
+        }
+    };
+    drawBatches(0, opaqueBatches);
     // A fogged scene stands in the open: its background is a sky whose colours the fog also fades into. It goes
     // after the opaque meshes, so it shades only the pixels they leave uncovered.
-    bool skyDrawn = !frame.fog.enabled;
-    auto drawSky = [&] {
-        if (skyDrawn) return;
-        skyDrawn = true;
+    if (frame.fog.enabled) {
         sky.Draw(viewProj, glm::vec3(camera.background), sunDir);
         glUseProgram(meshProgram);
         glEnable(GL_CULL_FACE);
-    };
-    for (std::size_t b = 0; b < batches.size(); ++b) {
-        const Batch& batch = batches[b];
-        if (b == opaqueBatches) {
-            drawSky();
-            glEnable(GL_BLEND);
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-            glDepthMask(GL_FALSE);
-        }
-        glBindVertexArray(batch.mesh->vao);
-        BindInstanceAttributes(static_cast<std::size_t>(batch.firstInstance) * sizeof(InstanceData));
-        glUniform1i(meshU.mode, static_cast<int>(batch.mode));
-        glDrawElementsInstanced(GL_TRIANGLES, batch.mesh->indexCount, GL_UNSIGNED_INT, nullptr, batch.count);
-        ++stats.meshDrawCalls;
-        stats.meshTriangles += batch.mesh->indexCount / 3 * batch.count;
     }
-    drawSky();
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    drawBatches(opaqueBatches, batches.size());
 
     DrawParticles(frame, view, viewProj);
 
