@@ -38,21 +38,30 @@ DecoSet CityDecorations() {
     c.Add(cone, Vec3(0, kGrassBase + 0.5f, 0));
 
     // Tower block: storeys of windows between slabs, corner pillars, a setback top with a water tank and mast.
+    // The glass and the mullions run the whole height in one piece each: the slabs stand out past both, so
+    // they still part the storeys, for a tenth of the triangles of a piece a storey.
     MeshKit& t = d.large.lit;
     const float w = 5.6f;
+    const float glassFrom = kLargeBase + 0.5f, glassHeight = kFloor * kFloors - 0.5f;
+    const float glassMiddle = glassFrom + glassHeight * 0.5f;
+    t.Add(BoxM(Vec3(w - 0.3f, glassHeight, w - 0.3f), kWindow), Vec3(0, glassMiddle, 0));
+    auto around = [](Vec3 p, float yaw) {
+        const float c = std::cos(glm::radians(yaw)), s = std::sin(glm::radians(yaw));
+        return Vec3(p.x * c + p.z * s, p.y, -p.x * s + p.z * c);
+    };
+    for (int s = 0; s < 4; ++s)
+        for (int m = -2; m <= 2; ++m)
+            t.Add(BoxM(Vec3(0.12f, glassHeight, 0.18f), kTowerDark), around(Vec3(w * 0.5f - 0.1f, glassMiddle, m * 1.1f), 90.0f * s),
+                  Vec3(0, 90.0f * s, 0));
     std::uint32_t n = 0;
     for (int i = 0; i < kFloors; ++i) {
         float y = kLargeBase + kFloor * i;
         t.Add(BoxM(Vec3(w, 0.5f, w), kTower), Vec3(0, y + 0.25f, 0));
-        t.Add(BoxM(Vec3(w - 0.3f, kFloor - 0.5f, w - 0.3f), kWindow), Vec3(0, y + 0.5f + (kFloor - 0.5f) * 0.5f, 0));
-        // Mullions between the panes and a few lit windows (emissive) on each side.
+        // A few lit windows (emissive) on each side.
         for (int s = 0; s < 4; ++s) {
             float yaw = 90.0f * s;
             for (int m = -2; m <= 2; ++m) {
-                Vec3 p(w * 0.5f - 0.1f, y + 0.5f + (kFloor - 0.5f) * 0.5f, m * 1.1f);
-                Vec3 q(p.x * std::cos(glm::radians(yaw)) + p.z * std::sin(glm::radians(yaw)), p.y,
-                       -p.x * std::sin(glm::radians(yaw)) + p.z * std::cos(glm::radians(yaw)));
-                t.Add(BoxM(Vec3(0.12f, kFloor - 0.5f, 0.18f), kTowerDark), q, Vec3(0, yaw, 0));
+                const Vec3 q = around(Vec3(w * 0.5f - 0.1f, y + 0.5f + (kFloor - 0.5f) * 0.5f, m * 1.1f), yaw);
                 if (m < 2 && i > 3 && Hash01(51, n++) < 0.22f) {
                     Vec3 c0 = q + Vec3(std::sin(glm::radians(yaw)), 0, std::cos(glm::radians(yaw))) * 0.55f;
                     Vec3 out = Vec3(std::cos(glm::radians(yaw)), 0, -std::sin(glm::radians(yaw))) * 0.06f;

@@ -141,6 +141,7 @@ std::vector<RoadsideKind> City() {
     tower.Add(BoxM(Vec3(2.4f, 0.9f, 2.4f), kTowerDark), Vec3(0, kTop + kFloors * 1.5f + 0.45f, 0));
     tower.Add(CylM(0.06f, 2.0f, kSteel, 4), Vec3(0.6f, kTop + kFloors * 1.5f + 1.9f, 0.6f));
     windows.Add(SphereM(0.18f, kRoofRed, 2, 5), Vec3(0.6f, kTop + kFloors * 1.5f + 2.9f, 0.6f));
+    // Windows are panes just proud of the wall: their edges would be a few hundredths wide at the nearest.
     for (int f = 0; f < kFloors; ++f)
         for (int i = 0; i < 3; ++i) {
             const float y = kTop + 0.8f + f * 1.5f, s = -1.1f + 1.1f * i;
@@ -148,13 +149,8 @@ std::vector<RoadsideKind> City() {
             for (int face = 0; face < 4; ++face) {
                 const float a = glm::radians(90.0f * face);
                 const Vec3 out(std::sin(a), 0, std::cos(a)), along(std::cos(a), 0, -std::sin(a));
-                const Vec3 p = out * 2.02f + along * s + Vec3(0, y, 0);
-                const Vec3 size(0.7f, 0.8f, 0.7f);
-                if (lit)
-                    windows.Add(BoxM(Vec3(0.7f, 0.8f, 0.06f), kWindowLit), p, Vec3(0, 90.0f * face, 0));
-                else
-                    tower.Add(BoxM(Vec3(0.7f, 0.8f, 0.06f), kWindowDark), p, Vec3(0, 90.0f * face, 0));
-                (void)size;
+                const Vec3 p = out * 2.05f + along * s + Vec3(0, y, 0);
+                (lit ? windows : tower).Add(StripM(p - Vec3(0, 0.4f, 0), p + Vec3(0, 0.4f, 0), out, 0.7f, lit ? kWindowLit : kWindowDark));
             }
         }
 
