@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <memory>
 #include <vector>
 
 #include "host/render/mipmaps.hpp"
@@ -82,6 +85,49 @@ TEST_F(Ui, ImagesAreTintedAndRotateAboutTheirCentre) {
     image = Render();
     EXPECT_TRUE(render_test::Near(image.At(270, 400), {255, 0, 0, 255}, 1));
     EXPECT_TRUE(IsSky(image.At(200, 480)));
+}
+
+// A picture clear but for two soft blobs, drawn turned and enlarged: drawn only through its cover (a quad
+// round each blob, with room for filtering) it must give the pixels the whole quad gives, in fewer quads.
+TEST_F(Ui, AnImageDrawnThroughItsCoverGivesTheSamePixelsAsTheWholeQuad) {
+    constexpr int n = 64;
+    std::vector<std::uint8_t> blobs(n * n * 4, 0);
+    auto blob = [&](glm::vec2 centre, float radius, glm::ivec3 rgb) {
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                const float a = 1 - glm::length(glm::vec2(x + 0.5f, y + 0.5f) - centre) / radius;
+                if (a <= 0) continue;
+                std::uint8_t* t = &blobs[(y * n + x) * 4];
+                t[0] = static_cast<std::uint8_t>(rgb.r);
+                t[1] = static_cast<std::uint8_t>(rgb.g);
+                t[2] = static_cast<std::uint8_t>(rgb.b);
+                t[3] = static_cast<std::uint8_t>(std::lround(255 * std::min(1.0f, a * 1.5f)));
+            }
+    };
+    blob({18, 20}, 10, {250, 220, 40});
+    blob({44, 46}, 12, {40, 120, 250});
+    const float m = 4.0f / n;  // room for filtering
+    auto around = [&](float x0, float y0, float x1, float y1) {
+        return std::array<glm::vec2, 4>{glm::vec2(x0 - m, y0 - m), glm::vec2(x1 + m, y0 - m), glm::vec2(x1 + m, y1 + m),
+                                        glm::vec2(x0 - m, y1 + m)};
+    };
+    const auto cover = std::make_shared<const std::vector<std::array<glm::vec2, 4>>>(std::vector{
+        around(8.0f / n, 10.0f / n, 28.0f / n, 30.0f / n), around(32.0f / n, 34.0f / n, 56.0f / n, 58.0f / n)});
+    const hr::TextureHandle tex = renderer.UploadTexture(n, n, blobs.data());
+    for (float size : {420.0f, 90.0f}) {  // enlarged, and shrunk (filtered from smaller levels)
+        frame.ui = {{.kind = hr::UIItem::Kind::Image, .rect = {270 - size / 2, 480 - size / 2, size, size},
+                     .color = {1, 1, 1, 0.9f}, .texture = tex, .clearEdges = true, .rotationDegrees = 23}};
+        const Image whole = Render();
+        EXPECT_EQ(renderer.LastStats().uiQuads, 1);
+        frame.ui[0].cover = cover;
+        const Image parts = Render();
+        EXPECT_EQ(renderer.LastStats().uiQuads, 2);
+        ASSERT_EQ(parts.rgba.size(), whole.rgba.size());
+        int worst = 0;  // texture coordinates blended across other triangles may round a level apart
+        for (std::size_t i = 0; i < whole.rgba.size(); ++i) worst = std::max(worst, std::abs(parts.rgba[i] - whole.rgba[i]));
+        EXPECT_LE(worst, 1) << size;
+        EXPECT_GT(whole.Count([&](glm::ivec4 c) { return !IsSky(c); }), size * size / 20) << "the blobs show";
+    }
 }
 
 TEST_F(Ui, ShrunkenImagesShowTheMeanOfTheirTexels) {

@@ -4,12 +4,16 @@
 #include "content/menus/icons.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <functional>
 #include <future>
 #include <mutex>
+#include <utility>
 #include <vector>
+
+#include <glm/gtc/constants.hpp>
 
 namespace content::menus::icons {
 
@@ -284,6 +288,51 @@ PicturePtr Glow() {
     });
 }
 
+namespace {
+// Where the burst below can show: a polygon round its core and a quad along each ray, every one grown by
+// `margin` past the texels that are not clear, so filtering never reaches outside them. The core polygon's
+// corners are the rays' inner corners, so the parts meet edge to edge without overlapping.
+std::vector<std::array<Vec2, 4>> BurstCover(int rays, float halfAngle, float coreRadius, float rayRadius, float margin) {
+    const Vec2 c(0.5f);
+    const float slope = std::tan(halfAngle), offset = margin / std::cos(halfAngle);
+    auto ray = [&](int k) {
+        const float a = glm::two_pi<float>() * static_cast<float>(k) / static_cast<float>(rays);
+        return std::pair{Vec2(std::cos(a), std::sin(a)), Vec2(-std::sin(a), std::cos(a))};
+    };
+    // The point of side `s` (-1, +1) of ray k's grown edge, `t` along the ray.
+    auto side = [&](int k, float s, float t) {
+        const auto [u, v] = ray(k);
+        return c + u * t + v * (s * (t * slope + offset));
+    };
+    // How far along the ray its side reaches distance `rho` from the centre: t^2 + (t slope + offset)^2 = rho^2.
+    auto along = [&](float rho) {
+        const float a = 1 + slope * slope, b = slope * offset, q = offset * offset - rho * rho;
+        return (-b + std::sqrt(b * b - a * q)) / a;
+    };
+    // The core polygon must hold the grown core: its nearest edge at least that far out.
+    const float core = coreRadius + margin;
+    float rho = core, t = along(rho);
+    for (int i = 0; i < 40; ++i) {
+        t = along(rho);
+        const Vec2 p0 = side(0, -1, t) - c, p1 = side(0, 1, t) - c, p2 = side(1, -1, t) - c;
+        auto edgeDistance = [](Vec2 a, Vec2 b) {
+            const Vec2 d = glm::normalize(b - a);
+            return std::abs(a.x * d.y - a.y * d.x);
+        };
+        const float nearest = std::min(edgeDistance(p0, p1), edgeDistance(p1, p2));
+        if (nearest >= core) break;
+        rho *= core / nearest * 1.0001f;
+    }
+    const float far = rayRadius + margin;  // the far edge stands square to the ray, touching the grown rim
+    std::vector<std::array<Vec2, 4>> parts;
+    for (int k = 0; k < rays; ++k) {
+        parts.push_back({c, side(k, -1, t), side(k, 1, t), side((k + 1) % rays, -1, t)});
+        parts.push_back({side(k, -1, t), side(k, -1, far), side(k, 1, far), side(k, 1, t)});
+    }
+    return parts;
+}
+}  // namespace
+
 PicturePtr Burst() {
     return Once([] {
         constexpr int n = 256, kRays = 14;
@@ -301,7 +350,13 @@ PicturePtr Burst() {
                 o[3] = Byte(std::max(edge * fade * fade * 0.9f, core));
             }
         }
-        return host::ui::Picture::Make(n, n, std::move(rgba));
+        auto picture = host::ui::Picture::Make(n, n, std::move(rgba));
+        // Clear where the ray term is below -1/12 across (edge 0) or the fade too small to round to a level,
+        // and the core beyond 1/3.2 (the same). Four texels of room cover filtering down to half size.
+        const float rayFade = std::sqrt(0.5f / 255 / 0.9f), coreFade = 0.5f / 255;
+        picture->cover = BurstCover(kRays, std::acos(-1.0f / 12) / kRays, 0.5f * (1 - coreFade) / 3.2f,
+                                    0.5f * (1 - rayFade), 4.0f / n);
+        return picture;
     });
 }
 

@@ -1,7 +1,9 @@
 // Plain description of one frame for the renderer: camera, light, fog, meshes to draw, particles and UI.
 // The scene bridge fills this from scene components each frame; the renderer knows nothing of the object model.
 #pragma once
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -85,6 +87,8 @@ struct UIItem {
     glm::vec4 uv{0.0f, 0.0f, 1.0f, 1.0f};        // Image: u0, v0, u1, v1 (v down)
     bool clearEdges = false;                     // Image: transparent all round its edge, so turned it needs no edge coverage
     bool opaque = false;                         // Image: every texel fully opaque (with an opaque tint it hides what is below)
+    // Image: where its picture can show (see ui::Picture::cover), or none for anywhere.
+    std::shared_ptr<const std::vector<std::array<glm::vec2, 4>>> cover{};
     std::string text{};                          // Text: UTF-8, '\n' breaks lines
     float fontSize = 32.0f;                      // logical px, as shown
     float textScale = 1.0f;                      // of a scale animation in fontSize: glyphs made at rest size, scaled

@@ -65,6 +65,19 @@ void AddBox(UiGeometry& out, const UIItem& item, const CanvasFit& fit, UiMode mo
     q.half = half;
     q.color = color;
     q.params = {radius, std::max(item.shadow, 0.0f), static_cast<float>(mode), 0.0f};
+    const bool textured = mode != UiMode::Shadow && item.kind == UIItem::Kind::Image;
+    // A picture that shows only in parts draws just those parts, each with the texels of its own place.
+    if (mode == UiMode::Plain && textured && item.cover && item.uv == glm::vec4(0.0f, 0.0f, 1.0f, 1.0f)) {
+        for (const std::array<glm::vec2, 4>& part : *item.cover) {
+            for (int i = 0; i < 4; ++i) {
+                q.local[i] = (part[i] * 2.0f - 1.0f) * half;
+                q.position[i] = rotate(centre + q.local[i]) + offset;
+                q.uv[i] = part[i];
+            }
+            Emit(out, q, mode, item.texture);
+        }
+        return;
+    }
     const glm::vec2 corners[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
     for (int i = 0; i < 4; ++i) {
         q.local[i] = corners[i] * (half + e);
@@ -72,7 +85,6 @@ void AddBox(UiGeometry& out, const UIItem& item, const CanvasFit& fit, UiMode mo
         const glm::vec2 t = (q.local[i] + half) / glm::max(2.0f * half, glm::vec2(1e-6f));
         q.uv[i] = {item.uv.x + t.x * (item.uv.z - item.uv.x), item.uv.y + t.y * (item.uv.w - item.uv.y)};
     }
-    const bool textured = mode != UiMode::Shadow && item.kind == UIItem::Kind::Image;
     Emit(out, q, mode, textured ? item.texture : TextureHandle{});
 }
 
@@ -185,8 +197,9 @@ void BuildUi(const std::vector<UIItem>& items, const CanvasFit& fit, FontCache& 
             AddText(out, item, fit, fonts);
             continue;
         }
-        if (item.rect.z <= 0.0f || item.rect.w <= 0.0f) continue;
-        if (item.shadow > 0.0f && item.color.a > 0.0f) {
+        // Fully transparent (a flash faded out, say): blending it would leave every pixel as it was.
+        if (item.rect.z <= 0.0f || item.rect.w <= 0.0f || item.color.a <= 0.0f) continue;
+        if (item.shadow > 0.0f) {
             glm::vec4 shadow = kShadowColor;
             shadow.a *= item.color.a;
             AddBox(out, item, fit, UiMode::Shadow, {0.0f, item.shadow * 0.45f}, shadow, item.shadow * 2.0f);

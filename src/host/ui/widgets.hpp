@@ -2,6 +2,7 @@
 // images, text labels, buttons and groups. A widget's offset, scale and turn come from its Transform
 // (local position x/y in canvas units, local scale, roll), so the animator moves UI and 3D objects alike.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -27,6 +28,10 @@ struct Picture {
     int width = 0, height = 0;
     std::vector<std::uint8_t> rgba;
     std::uint64_t id = 0;  // unique per picture, for the renderer's texture cache
+    // Where it can show, as convex quads that do not overlap, corners in turn, in its own square (0..1, y down);
+    // empty: anywhere. A picture that is mostly clear (a burst of rays) is then drawn only there, so the clear
+    // pixels between its parts cost nothing. Everything else in it must have alpha 0, with room for filtering.
+    std::vector<std::array<Vec2, 4>> cover;
     static std::shared_ptr<Picture> Make(int w, int h, std::vector<std::uint8_t> rgba);
 };
 using PicturePtr = std::shared_ptr<const Picture>;

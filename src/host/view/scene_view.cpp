@@ -70,6 +70,8 @@ render::TextureHandle SceneView::TextureFor(const std::shared_ptr<const ui::Pict
     if (item) {
         item->clearEdges = it->second.clearEdges;
         item->opaque = it->second.opaque;
+        // Shares the picture's ownership, so a kept frame never outlives it.
+        if (!pic->cover.empty()) item->cover = std::shared_ptr<const std::vector<std::array<Vec2, 4>>>(pic, &pic->cover);
     }
     return it->second.handle;
 }
