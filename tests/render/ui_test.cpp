@@ -150,13 +150,13 @@ TEST_F(Ui, ShrunkenImagesShowTheMeanOfTheirTexels) {
 
 TEST(UiPrograms, EachQuadTakesTheCheapestProgramThatDrawsItRight) {
     // Coverage (the anti-aliased edge) is worked out only where the quad's own edge shows: rounded corners, or
-    // turned with an opaque edge. Upright square fills and images, and turned images with a transparent edge,
-    // go to the plain program; shadows and glyphs keep theirs.
+    // turned with an opaque edge. Upright square images, and turned images with a transparent edge, go to the
+    // plain program, upright square fills to the fill program (no texture); shadows and glyphs keep theirs.
     const struct {
         hr::UIItem item;
         hr::UiProgram program;
     } cases[] = {
-        {{.kind = hr::UIItem::Kind::Rect}, hr::UiProgram::Plain},
+        {{.kind = hr::UIItem::Kind::Rect}, hr::UiProgram::Fill},
         {{.kind = hr::UIItem::Kind::Image, .texture = {7}}, hr::UiProgram::Plain},
         {{.kind = hr::UIItem::Kind::Image, .texture = {7}, .clearEdges = true, .rotationDegrees = 30}, hr::UiProgram::Plain},
         {{.kind = hr::UIItem::Kind::Image, .texture = {7}, .rotationDegrees = 30}, hr::UiProgram::Image},
@@ -172,6 +172,20 @@ TEST(UiPrograms, EachQuadTakesTheCheapestProgramThatDrawsItRight) {
         EXPECT_EQ(geometry.batches[0].program, c.program) << int(c.item.kind) << " " << c.item.rotationDegrees;
         EXPECT_EQ(geometry.batches[0].texture, c.item.texture);
     }
+}
+
+// The renderer filters a picture from its top level alone when every image of its batch shows it at least
+// a pixel a texel, so a batch keeps the smallest size on screen of any of its images (per whole texture).
+TEST(UiBatches, KeepTheFewestPixelsAnyImageSpansPerTexture) {
+    hr::FontCache fonts;
+    hr::UiGeometry geometry;
+    const hr::TextureHandle tex{7};
+    hr::BuildUi({{.kind = hr::UIItem::Kind::Image, .rect = {0, 0, 200, 100}, .texture = tex},
+                 {.kind = hr::UIItem::Kind::Image, .rect = {0, 0, 300, 50}, .texture = tex, .uv = {0, 0, 0.5f, 1}}},
+                hr::CanvasFit::For({1080, 1920}), fonts, geometry);  // two pixels a canvas unit
+    ASSERT_EQ(geometry.batches.size(), 1u);
+    EXPECT_FLOAT_EQ(geometry.batches[0].pixelsPerTexture.x, 400.0f);  // the first; the half-wide second spans 1200
+    EXPECT_FLOAT_EQ(geometry.batches[0].pixelsPerTexture.y, 100.0f);  // the second
 }
 
 TEST(SceneShowsIn, WhatOpaqueUprightSquarePartsLeaveUncovered) {

@@ -18,10 +18,12 @@ struct Quad {
     glm::vec4 params{0.0f};
 };
 
-void Emit(UiGeometry& out, const Quad& q, UiMode mode, TextureHandle texture = {}) {
+void Emit(UiGeometry& out, const Quad& q, UiMode mode, TextureHandle texture = {},
+          glm::vec2 pixelsPerTexture = glm::vec2(std::numeric_limits<float>::infinity())) {
     const UiProgram program = mode == UiMode::Image   ? UiProgram::Image
                               : mode == UiMode::Glyph ? UiProgram::Glyph
-                              : mode == UiMode::Plain ? UiProgram::Plain
+                              : mode == UiMode::Plain ? (texture ? UiProgram::Plain : UiProgram::Fill)
+                              : mode == UiMode::Shadow ? UiProgram::Shadow
                                                       : UiProgram::Shape;
     if (out.batches.empty() || out.batches.back().program != program || out.batches.back().texture != texture) {
         out.batches.push_back({program, texture, static_cast<int>(out.vertices.size()), 0});
@@ -30,6 +32,7 @@ void Emit(UiGeometry& out, const Quad& q, UiMode mode, TextureHandle texture = {
         out.vertices.push_back({q.position[i], q.local[i], q.half, q.uv[i], q.color, q.params});
     }
     out.batches.back().count += 6;
+    out.batches.back().pixelsPerTexture = glm::min(out.batches.back().pixelsPerTexture, pixelsPerTexture);
 }
 
 // Rotation about the rect centre; positive is clockwise on the y-down canvas.
@@ -66,6 +69,8 @@ void AddBox(UiGeometry& out, const UIItem& item, const CanvasFit& fit, UiMode mo
     q.color = color;
     q.params = {radius, std::max(item.shadow, 0.0f), static_cast<float>(mode), 0.0f};
     const bool textured = mode != UiMode::Shadow && item.kind == UIItem::Kind::Image;
+    const glm::vec2 uvSpan = glm::max(glm::abs(glm::vec2(item.uv.z - item.uv.x, item.uv.w - item.uv.y)), glm::vec2(1e-6f));
+    const glm::vec2 pixelsPerTexture = 2.0f * half * fit.scale / uvSpan;
     // A picture that shows only in parts draws just those parts, each with the texels of its own place.
     if (mode == UiMode::Plain && textured && item.cover && item.uv == glm::vec4(0.0f, 0.0f, 1.0f, 1.0f)) {
         for (const std::array<glm::vec2, 4>& part : *item.cover) {
@@ -74,7 +79,7 @@ void AddBox(UiGeometry& out, const UIItem& item, const CanvasFit& fit, UiMode mo
                 q.position[i] = rotate(centre + q.local[i]) + offset;
                 q.uv[i] = part[i];
             }
-            Emit(out, q, mode, item.texture);
+            Emit(out, q, mode, item.texture, pixelsPerTexture);
         }
         return;
     }
@@ -85,7 +90,10 @@ void AddBox(UiGeometry& out, const UIItem& item, const CanvasFit& fit, UiMode mo
         const glm::vec2 t = (q.local[i] + half) / glm::max(2.0f * half, glm::vec2(1e-6f));
         q.uv[i] = {item.uv.x + t.x * (item.uv.z - item.uv.x), item.uv.y + t.y * (item.uv.w - item.uv.y)};
     }
-    Emit(out, q, mode, textured ? item.texture : TextureHandle{});
+    if (textured)
+        Emit(out, q, mode, item.texture, pixelsPerTexture);
+    else
+        Emit(out, q, mode);
 }
 
 struct PlacedGlyph {
