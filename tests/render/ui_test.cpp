@@ -188,6 +188,25 @@ TEST(UiBatches, KeepTheFewestPixelsAnyImageSpansPerTexture) {
     EXPECT_FLOAT_EQ(geometry.batches[0].pixelsPerTexture.y, 100.0f);  // the second
 }
 
+// A large shape's middle, where neither its corners nor its soft or anti-aliased edge reach, takes the plain
+// fill; only the ring round it keeps the edge's program (the RoundedRectWithShadow pixels hold across the seam).
+TEST(UiBatches, ALargeShapeDrawsItsMiddlePlainAndOnlyItsRingWithItsEdge) {
+    hr::FontCache fonts;
+    hr::UiGeometry geometry;
+    hr::BuildUi({{.kind = hr::UIItem::Kind::RoundedRect, .rect = {70, 300, 400, 300}, .cornerRadius = 30, .shadow = 12,
+                  .rotationDegrees = -4}},
+                hr::CanvasFit::For({540, 960}), fonts, geometry);
+    std::vector<std::pair<hr::UiProgram, int>> got;
+    for (const hr::UiBatch& b : geometry.batches) got.emplace_back(b.program, b.count / 6);
+    const std::vector<std::pair<hr::UiProgram, int>> expected = {
+        {hr::UiProgram::Fill, 1}, {hr::UiProgram::Shadow, 4}, {hr::UiProgram::Fill, 1}, {hr::UiProgram::Shape, 4}};
+    EXPECT_EQ(got, expected);
+    // The shape's middle reaches to its corner radius and a pixel short of its edge, and no further.
+    float reach = 0;
+    for (int i = 30; i < 36; ++i) reach = std::max(reach, std::abs(geometry.vertices[static_cast<std::size_t>(i)].local.x));
+    EXPECT_FLOAT_EQ(reach, 200.0f - 30.0f - 1.0f);
+}
+
 TEST(SceneShowsIn, WhatOpaqueUprightSquarePartsLeaveUncovered) {
     // A curtain: two opaque images, each a little over half the screen when closed. Anything that lets the 3D
     // pass show through (a gap, a tint, a turn, a round corner, a see-through texel) counts as uncovered.

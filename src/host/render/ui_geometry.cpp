@@ -8,6 +8,8 @@ namespace host::render {
 namespace {
 
 constexpr glm::vec4 kShadowColor{0.05f, 0.04f, 0.14f, 0.3f};
+// Canvas area from which a shape's middle is worth a quad (and a batch) of its own.
+constexpr float kSplitArea = 20000.0f;
 
 struct Quad {
     glm::vec2 position[4];
@@ -83,17 +85,35 @@ void AddBox(UiGeometry& out, const UIItem& item, const CanvasFit& fit, UiMode mo
         }
         return;
     }
-    const glm::vec2 corners[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-    for (int i = 0; i < 4; ++i) {
-        q.local[i] = corners[i] * (half + e);
-        q.position[i] = rotate(centre + q.local[i]) + offset;
-        const glm::vec2 t = (q.local[i] + half) / glm::max(2.0f * half, glm::vec2(1e-6f));
-        q.uv[i] = {item.uv.x + t.x * (item.uv.z - item.uv.x), item.uv.y + t.y * (item.uv.w - item.uv.y)};
+    // The part of the quad from `lo` to `hi` (in its own coordinates about the centre), drawn in `as`.
+    auto region = [&](glm::vec2 lo, glm::vec2 hi, UiMode as) {
+        const glm::vec2 corners[4] = {lo, {hi.x, lo.y}, hi, {lo.x, hi.y}};
+        for (int i = 0; i < 4; ++i) {
+            q.local[i] = corners[i];
+            q.position[i] = rotate(centre + q.local[i]) + offset;
+            const glm::vec2 t = (q.local[i] + half) / glm::max(2.0f * half, glm::vec2(1e-6f));
+            q.uv[i] = {item.uv.x + t.x * (item.uv.z - item.uv.x), item.uv.y + t.y * (item.uv.w - item.uv.y)};
+        }
+        if (textured)
+            Emit(out, q, as, item.texture, pixelsPerTexture);
+        else
+            Emit(out, q, as);
+    };
+    const glm::vec2 outer = half + e;
+    // Further inside than its corners and its soft or anti-aliased edge reach, a shape takes its whole colour
+    // (or texel). A large one draws that middle with the plain programs, and only the ring round it with its
+    // edge's; the ring's pixels are worked out as before, so nothing changes but the cost.
+    const float edge = mode == UiMode::Shadow ? std::max(item.shadow, 0.5f) : std::max(1.0f, 1.0f / fit.scale);
+    const glm::vec2 inner = half - (radius + edge);
+    if (mode != UiMode::Plain && inner.x > 0.0f && inner.y > 0.0f && 4.0f * inner.x * inner.y >= kSplitArea) {
+        region(-inner, inner, UiMode::Plain);
+        region(-outer, {outer.x, -inner.y}, mode);
+        region({-outer.x, inner.y}, outer, mode);
+        region({-outer.x, -inner.y}, {-inner.x, inner.y}, mode);
+        region({inner.x, -inner.y}, {outer.x, inner.y}, mode);
+        return;
     }
-    if (textured)
-        Emit(out, q, mode, item.texture, pixelsPerTexture);
-    else
-        Emit(out, q, mode);
+    region(-outer, outer, mode);
 }
 
 struct PlacedGlyph {
