@@ -71,9 +71,9 @@ TEST(Icons, TheBurstsCoverHoldsEveryTexelThatShowsWithRoomAndItsPartsNeverOverla
             if (burst->rgba[(static_cast<std::size_t>(y) * n + x) * 4 + 3] == 0) continue;
             ++shown;
             const glm::vec2 centre((x + 0.5f) / n, (y + 0.5f) / n);
-            for (int k = 0; k < 9; ++k) {  // the texel's centre and a ring three texels out
-                const float a = 0.7f * k;
-                const glm::vec2 p = k == 0 ? centre : centre + glm::vec2(std::cos(a), std::sin(a)) * (3.0f / n);
+            for (int k = 0; k < 17; ++k) {  // the texel's centre and a ring as far as bilinear filtering reaches
+                const float a = 0.39f * k;
+                const glm::vec2 p = k == 0 ? centre : centre + glm::vec2(std::cos(a), std::sin(a)) * (1.45f / n);
                 ASSERT_GE(parts(p), 1) << "texel " << x << "," << y << " point " << k;
             }
         }

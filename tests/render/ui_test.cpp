@@ -89,6 +89,7 @@ TEST_F(Ui, ImagesAreTintedAndRotateAboutTheirCentre) {
 
 // A picture clear but for two soft blobs, drawn turned and enlarged: drawn only through its cover (a quad
 // round each blob, with room for filtering) it must give the pixels the whole quad gives, in fewer quads.
+// Shrunk, smaller levels reach further, and the whole quad is drawn.
 TEST_F(Ui, AnImageDrawnThroughItsCoverGivesTheSamePixelsAsTheWholeQuad) {
     constexpr int n = 64;
     std::vector<std::uint8_t> blobs(n * n * 4, 0);
@@ -106,7 +107,7 @@ TEST_F(Ui, AnImageDrawnThroughItsCoverGivesTheSamePixelsAsTheWholeQuad) {
     };
     blob({18, 20}, 10, {250, 220, 40});
     blob({44, 46}, 12, {40, 120, 250});
-    const float m = 4.0f / n;  // room for filtering
+    const float m = 1.5f / n;  // room for bilinear filtering
     auto around = [&](float x0, float y0, float x1, float y1) {
         return std::array<glm::vec2, 4>{glm::vec2(x0 - m, y0 - m), glm::vec2(x1 + m, y0 - m), glm::vec2(x1 + m, y1 + m),
                                         glm::vec2(x0 - m, y1 + m)};
@@ -114,14 +115,15 @@ TEST_F(Ui, AnImageDrawnThroughItsCoverGivesTheSamePixelsAsTheWholeQuad) {
     const auto cover = std::make_shared<const std::vector<std::array<glm::vec2, 4>>>(std::vector{
         around(8.0f / n, 10.0f / n, 28.0f / n, 30.0f / n), around(32.0f / n, 34.0f / n, 56.0f / n, 58.0f / n)});
     const hr::TextureHandle tex = renderer.UploadTexture(n, n, blobs.data());
-    for (float size : {420.0f, 90.0f}) {  // enlarged, and shrunk (filtered from smaller levels)
+    for (float size : {420.0f, 64.0f, 60.0f}) {  // enlarged, at one pixel a texel, and shrunk (whole)
         frame.ui = {{.kind = hr::UIItem::Kind::Image, .rect = {270 - size / 2, 480 - size / 2, size, size},
                      .color = {1, 1, 1, 0.9f}, .texture = tex, .clearEdges = true, .rotationDegrees = 23}};
         const Image whole = Render();
         EXPECT_EQ(renderer.LastStats().uiQuads, 1);
         frame.ui[0].cover = cover;
+        frame.ui[0].coverFrom = {n, n};
         const Image parts = Render();
-        EXPECT_EQ(renderer.LastStats().uiQuads, 2);
+        EXPECT_EQ(renderer.LastStats().uiQuads, size >= n ? 2 : 1) << size;
         ASSERT_EQ(parts.rgba.size(), whole.rgba.size());
         int worst = 0;  // texture coordinates blended across other triangles may round a level apart
         for (std::size_t i = 0; i < whole.rgba.size(); ++i) worst = std::max(worst, std::abs(parts.rgba[i] - whole.rgba[i]));

@@ -352,10 +352,10 @@ PicturePtr Burst() {
         }
         auto picture = host::ui::Picture::Make(n, n, std::move(rgba));
         // Clear where the ray term is below -1/12 across (edge 0) or the fade too small to round to a level,
-        // and the core beyond 1/3.2 (the same). Four texels of room cover filtering down to half size.
+        // and the core beyond 1/3.2 (the same), with the room filtering needs.
         const float rayFade = std::sqrt(0.5f / 255 / 0.9f), coreFade = 0.5f / 255;
         picture->cover = BurstCover(kRays, std::acos(-1.0f / 12) / kRays, 0.5f * (1 - coreFade) / 3.2f,
-                                    0.5f * (1 - rayFade), 4.0f / n);
+                                    0.5f * (1 - rayFade), 1.5f / n);
         return picture;
     });
 }

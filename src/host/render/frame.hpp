@@ -87,8 +87,10 @@ struct UIItem {
     glm::vec4 uv{0.0f, 0.0f, 1.0f, 1.0f};        // Image: u0, v0, u1, v1 (v down)
     bool clearEdges = false;                     // Image: transparent all round its edge, so turned it needs no edge coverage
     bool opaque = false;                         // Image: every texel fully opaque (with an opaque tint it hides what is below)
-    // Image: where its picture can show (see ui::Picture::cover), or none for anywhere.
+    // Image: where its picture can show when enlarged (see ui::Picture::cover), or none for anywhere, and the
+    // picture's size in texels (drawn at least that many pixels across and down, it is enlarged).
     std::shared_ptr<const std::vector<std::array<glm::vec2, 4>>> cover{};
+    glm::vec2 coverFrom{0.0f};
     std::string text{};                          // Text: UTF-8, '\n' breaks lines
     float fontSize = 32.0f;                      // logical px, as shown
     float textScale = 1.0f;                      // of a scale animation in fontSize: glyphs made at rest size, scaled

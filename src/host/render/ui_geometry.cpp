@@ -73,8 +73,10 @@ void AddBox(UiGeometry& out, const UIItem& item, const CanvasFit& fit, UiMode mo
     const bool textured = mode != UiMode::Shadow && item.kind == UIItem::Kind::Image;
     const glm::vec2 uvSpan = glm::max(glm::abs(glm::vec2(item.uv.z - item.uv.x, item.uv.w - item.uv.y)), glm::vec2(1e-6f));
     const glm::vec2 pixelsPerTexture = 2.0f * half * fit.scale / uvSpan;
-    // A picture that shows only in parts draws just those parts, each with the texels of its own place.
-    if (mode == UiMode::Plain && textured && item.cover && item.uv == glm::vec4(0.0f, 0.0f, 1.0f, 1.0f)) {
+    // A picture that shows only in parts draws just those parts, each with the texels of its own place, when
+    // it is enlarged: filtered from its top level, no texel reaches further than the parts allow for.
+    const bool enlarged = pixelsPerTexture.x >= item.coverFrom.x && pixelsPerTexture.y >= item.coverFrom.y;
+    if (mode == UiMode::Plain && textured && item.cover && enlarged && item.uv == glm::vec4(0.0f, 0.0f, 1.0f, 1.0f)) {
         for (const std::array<glm::vec2, 4>& part : *item.cover) {
             for (int i = 0; i < 4; ++i) {
                 q.local[i] = (part[i] * 2.0f - 1.0f) * half;

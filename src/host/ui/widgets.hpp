@@ -29,8 +29,9 @@ struct Picture {
     std::vector<std::uint8_t> rgba;
     std::uint64_t id = 0;  // unique per picture, for the renderer's texture cache
     // Where it can show, as convex quads that do not overlap, corners in turn, in its own square (0..1, y down);
-    // empty: anywhere. A picture that is mostly clear (a burst of rays) is then drawn only there, so the clear
-    // pixels between its parts cost nothing. Everything else in it must have alpha 0, with room for filtering.
+    // empty: anywhere. A picture that is mostly clear (a burst of rays) is then drawn only there whenever it
+    // is shown enlarged (filtered from its top level alone), so the clear pixels between its parts cost
+    // nothing. Everything else must have alpha 0, and so must every texel within 1.5 texels of it.
     std::vector<std::array<Vec2, 4>> cover;
     static std::shared_ptr<Picture> Make(int w, int h, std::vector<std::uint8_t> rgba);
 };

@@ -71,7 +71,10 @@ render::TextureHandle SceneView::TextureFor(const std::shared_ptr<const ui::Pict
         item->clearEdges = it->second.clearEdges;
         item->opaque = it->second.opaque;
         // Shares the picture's ownership, so a kept frame never outlives it.
-        if (!pic->cover.empty()) item->cover = std::shared_ptr<const std::vector<std::array<Vec2, 4>>>(pic, &pic->cover);
+        if (!pic->cover.empty()) {
+            item->cover = std::shared_ptr<const std::vector<std::array<Vec2, 4>>>(pic, &pic->cover);
+            item->coverFrom = Vec2(static_cast<float>(pic->width), static_cast<float>(pic->height));
+        }
     }
     return it->second.handle;
 }
