@@ -152,13 +152,13 @@ TEST_F(Ui, ShrunkenImagesShowTheMeanOfTheirTexels) {
 
 TEST(UiPrograms, EachQuadTakesTheCheapestProgramThatDrawsItRight) {
     // Coverage (the anti-aliased edge) is worked out only where the quad's own edge shows: rounded corners, or
-    // turned with an opaque edge. Upright square images, and turned images with a transparent edge, go to the
-    // plain program, upright square fills to the fill program (no texture); shadows and glyphs keep theirs.
+    // turned with an opaque edge. Upright square fills and images, and turned images with a transparent edge,
+    // go to the plain program; shadows and glyphs keep theirs.
     const struct {
         hr::UIItem item;
         hr::UiProgram program;
     } cases[] = {
-        {{.kind = hr::UIItem::Kind::Rect}, hr::UiProgram::Fill},
+        {{.kind = hr::UIItem::Kind::Rect}, hr::UiProgram::Plain},
         {{.kind = hr::UIItem::Kind::Image, .texture = {7}}, hr::UiProgram::Plain},
         {{.kind = hr::UIItem::Kind::Image, .texture = {7}, .clearEdges = true, .rotationDegrees = 30}, hr::UiProgram::Plain},
         {{.kind = hr::UIItem::Kind::Image, .texture = {7}, .rotationDegrees = 30}, hr::UiProgram::Image},
@@ -176,22 +176,8 @@ TEST(UiPrograms, EachQuadTakesTheCheapestProgramThatDrawsItRight) {
     }
 }
 
-// The renderer filters a picture from its top level alone when every image of its batch shows it at least
-// a pixel a texel, so a batch keeps the smallest size on screen of any of its images (per whole texture).
-TEST(UiBatches, KeepTheFewestPixelsAnyImageSpansPerTexture) {
-    hr::FontCache fonts;
-    hr::UiGeometry geometry;
-    const hr::TextureHandle tex{7};
-    hr::BuildUi({{.kind = hr::UIItem::Kind::Image, .rect = {0, 0, 200, 100}, .texture = tex},
-                 {.kind = hr::UIItem::Kind::Image, .rect = {0, 0, 300, 50}, .texture = tex, .uv = {0, 0, 0.5f, 1}}},
-                hr::CanvasFit::For({1080, 1920}), fonts, geometry);  // two pixels a canvas unit
-    ASSERT_EQ(geometry.batches.size(), 1u);
-    EXPECT_FLOAT_EQ(geometry.batches[0].pixelsPerTexture.x, 400.0f);  // the first; the half-wide second spans 1200
-    EXPECT_FLOAT_EQ(geometry.batches[0].pixelsPerTexture.y, 100.0f);  // the second
-}
-
 // A large shape's middle, where neither its corners nor its soft or anti-aliased edge reach, takes the plain
-// fill; only the ring round it keeps the edge's program (the RoundedRectWithShadow pixels hold across the seam).
+// program; only the ring round it keeps the edge's (the RoundedRectWithShadow pixels hold across the seam).
 TEST(UiBatches, ALargeShapeDrawsItsMiddlePlainAndOnlyItsRingWithItsEdge) {
     hr::FontCache fonts;
     hr::UiGeometry geometry;
@@ -201,7 +187,7 @@ TEST(UiBatches, ALargeShapeDrawsItsMiddlePlainAndOnlyItsRingWithItsEdge) {
     std::vector<std::pair<hr::UiProgram, int>> got;
     for (const hr::UiBatch& b : geometry.batches) got.emplace_back(b.program, b.count / 6);
     const std::vector<std::pair<hr::UiProgram, int>> expected = {
-        {hr::UiProgram::Fill, 1}, {hr::UiProgram::Shadow, 4}, {hr::UiProgram::Fill, 1}, {hr::UiProgram::Shape, 4}};
+        {hr::UiProgram::Plain, 1}, {hr::UiProgram::Shape, 4}, {hr::UiProgram::Plain, 1}, {hr::UiProgram::Shape, 4}};
     EXPECT_EQ(got, expected);
     // The shape's middle reaches to its corner radius and a pixel short of its edge, and no further.
     float reach = 0;

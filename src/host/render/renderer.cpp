@@ -137,7 +137,6 @@ float NearestDistance(const WorldBox& b, const glm::vec3& eye) {
 
 struct GpuTexture {
     GLuint id = 0;
-    glm::ivec2 size{0};
 };
 
 struct InstanceData {
@@ -243,7 +242,7 @@ struct Renderer::Impl {
 
     GLuint meshProgram = 0, particleProgram = 0;
     GLuint uiPrograms[kUiPrograms] = {};  // by UiProgram
-    GLint uiProjection[kUiPrograms] = {-1, -1, -1, -1, -1, -1};
+    GLint uiProjection[kUiPrograms] = {-1, -1, -1, -1};
     struct {
         GLint viewProj, mode, lightDir, lightColor, ambient, rim, cameraPos, fogColor, fog;
     } meshU{};
@@ -264,9 +263,6 @@ struct Renderer::Impl {
     GLuint uiVao = 0, uiBuffer = 0;
     std::size_t uiCapacity = 0;
     GLuint whiteTexture = 0, glyphTexture = 0;
-    // Bilinear from the top level alone, for pictures only ever enlarged: what trilinear filtering gives them
-    // too, without a software rasteriser working out a level for every pixel.
-    GLuint enlargedSampler = 0;
 
     // Targets: multisampled colour+depth (when samples > 1) resolved into a plain colour+depth target.
     glm::ivec2 targetSize{0};
@@ -409,8 +405,6 @@ bool Renderer::Impl::InitGl() {
         {"ui image", shaders::kUiImageFragment},
         {"ui glyph", shaders::kUiGlyphFragment},
         {"ui plain", shaders::kUiPlainFragment},
-        {"ui fill", shaders::kUiFillFragment},
-        {"ui shadow", shaders::kUiShadowFragment},
     }};
     bool built = meshProgram && particleProgram;
     for (int p = 0; p < kUiPrograms; ++p) {
@@ -485,12 +479,6 @@ bool Renderer::Impl::InitGl() {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-
-    glGenSamplers(1, &enlargedSampler);
-    glSamplerParameteri(enlargedSampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glSamplerParameteri(enlargedSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glSamplerParameteri(enlargedSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glSamplerParameteri(enlargedSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 
     glGenTextures(1, &glyphTexture);
     glBindTexture(GL_TEXTURE_2D, glyphTexture);
@@ -614,7 +602,6 @@ void Renderer::Shutdown() {
         glDeleteVertexArrays(2, vaos);
         const GLuint tex[] = {r.whiteTexture, r.glyphTexture};
         glDeleteTextures(2, tex);
-        glDeleteSamplers(1, &r.enlargedSampler);
         r.sky.Destroy();
         glDeleteProgram(r.meshProgram);
         glDeleteProgram(r.particleProgram);
@@ -703,7 +690,6 @@ TextureHandle Renderer::UploadTexture(int width, int height, const std::uint8_t*
         glBindTexture(GL_TEXTURE_2D, t.id);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-        t.size = {width, height};
         // Every level down to 1x1, made here (see mipmaps.hpp).
         std::vector<std::uint8_t> level;
         int w = width, h = height, n = 0;
@@ -1032,16 +1018,11 @@ void Renderer::Impl::DrawUi(const FrameDesc& frame) {
         glUseProgram(uiPrograms[static_cast<int>(batch.program)]);
         if (batch.program == UiProgram::Image || batch.program == UiProgram::Plain) {
             auto it = textures.find(batch.texture.id);
-            const bool found = it != textures.end();
-            glBindTexture(GL_TEXTURE_2D, found ? it->second.id : whiteTexture);
-            const bool enlarged = found && batch.pixelsPerTexture.x >= static_cast<float>(it->second.size.x) &&
-                                  batch.pixelsPerTexture.y >= static_cast<float>(it->second.size.y);
-            glBindSampler(0, enlarged ? enlargedSampler : 0);
+            glBindTexture(GL_TEXTURE_2D, it != textures.end() ? it->second.id : whiteTexture);
         }
         glDrawArrays(GL_TRIANGLES, batch.first, batch.count);
         ++stats.uiDrawCalls;
     }
-    glBindSampler(0, 0);
     stats.uiQuads = static_cast<int>(ui.vertices.size() / 6);
     glBindVertexArray(0);
 }

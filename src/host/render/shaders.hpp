@@ -157,20 +157,17 @@ void main() {
     "    return clamp(0.5 - d / max(fwidth(d), 1e-4), 0.0, 1.0);\n" \
     "}\n"
 
-// Rounded rects (mode 0).
+// Rounded rects (mode 0) and their soft shadows (mode 3).
 inline constexpr const char* kUiShapeFragment = QV_UI_FRAGMENT_HEADER R"(
 void main() {
-    oColor = vec4(vColor.rgb, vColor.a * Coverage());
-}
-)";
-
-// Soft shadows (mode 3): a program of their own, as a software rasteriser would work out both sides of a branch.
-inline constexpr const char* kUiShadowFragment = QV_UI_FRAGMENT_HEADER R"(
-void main() {
-    float d = RoundBox(vLocal, vHalf, clamp(vParams.x, 0.0, min(vHalf.x, vHalf.y)));
-    float s = max(vParams.y, 0.5);
-    float a = 1.0 - smoothstep(-s, s, d);
-    oColor = vec4(vColor.rgb, vColor.a * a * a);
+    if (vParams.z > 2.5) {
+        float d = RoundBox(vLocal, vHalf, clamp(vParams.x, 0.0, min(vHalf.x, vHalf.y)));
+        float s = max(vParams.y, 0.5);
+        float a = 1.0 - smoothstep(-s, s, d);
+        oColor = vec4(vColor.rgb, vColor.a * a * a);
+    } else {
+        oColor = vec4(vColor.rgb, vColor.a * Coverage());
+    }
 }
 )";
 
@@ -190,7 +187,7 @@ void main() {
 )";
 #undef QV_UI_FRAGMENT_HEADER
 
-// Upright square-cornered images: colour times texture, nothing else.
+// Upright square-cornered fills and images: colour times texture (plain white for fills), nothing else.
 inline constexpr const char* kUiPlainFragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
@@ -198,15 +195,6 @@ uniform sampler2D uImage;
 out vec4 oColor;
 void main() {
     oColor = vColor * texture(uImage, vUv);
-}
-)";
-
-// Upright square-cornered fills: the colour alone (a software rasteriser then skips the texture lookup).
-inline constexpr const char* kUiFillFragment = R"(#version 330 core
-in vec4 vColor;
-out vec4 oColor;
-void main() {
-    oColor = vColor;
 }
 )";
 

@@ -20,12 +20,10 @@ struct Quad {
     glm::vec4 params{0.0f};
 };
 
-void Emit(UiGeometry& out, const Quad& q, UiMode mode, TextureHandle texture = {},
-          glm::vec2 pixelsPerTexture = glm::vec2(std::numeric_limits<float>::infinity())) {
+void Emit(UiGeometry& out, const Quad& q, UiMode mode, TextureHandle texture = {}) {
     const UiProgram program = mode == UiMode::Image   ? UiProgram::Image
                               : mode == UiMode::Glyph ? UiProgram::Glyph
-                              : mode == UiMode::Plain ? (texture ? UiProgram::Plain : UiProgram::Fill)
-                              : mode == UiMode::Shadow ? UiProgram::Shadow
+                              : mode == UiMode::Plain ? UiProgram::Plain
                                                       : UiProgram::Shape;
     if (out.batches.empty() || out.batches.back().program != program || out.batches.back().texture != texture) {
         out.batches.push_back({program, texture, static_cast<int>(out.vertices.size()), 0});
@@ -34,7 +32,6 @@ void Emit(UiGeometry& out, const Quad& q, UiMode mode, TextureHandle texture = {
         out.vertices.push_back({q.position[i], q.local[i], q.half, q.uv[i], q.color, q.params});
     }
     out.batches.back().count += 6;
-    out.batches.back().pixelsPerTexture = glm::min(out.batches.back().pixelsPerTexture, pixelsPerTexture);
 }
 
 // Rotation about the rect centre; positive is clockwise on the y-down canvas.
@@ -83,7 +80,7 @@ void AddBox(UiGeometry& out, const UIItem& item, const CanvasFit& fit, UiMode mo
                 q.position[i] = rotate(centre + q.local[i]) + offset;
                 q.uv[i] = part[i];
             }
-            Emit(out, q, mode, item.texture, pixelsPerTexture);
+            Emit(out, q, mode, item.texture);
         }
         return;
     }
@@ -96,10 +93,7 @@ void AddBox(UiGeometry& out, const UIItem& item, const CanvasFit& fit, UiMode mo
             const glm::vec2 t = (q.local[i] + half) / glm::max(2.0f * half, glm::vec2(1e-6f));
             q.uv[i] = {item.uv.x + t.x * (item.uv.z - item.uv.x), item.uv.y + t.y * (item.uv.w - item.uv.y)};
         }
-        if (textured)
-            Emit(out, q, as, item.texture, pixelsPerTexture);
-        else
-            Emit(out, q, as);
+        Emit(out, q, as, textured ? item.texture : TextureHandle{});
     };
     const glm::vec2 outer = half + e;
     // Further inside than its corners and its soft or anti-aliased edge reach, a shape takes its whole colour

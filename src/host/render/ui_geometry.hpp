@@ -3,7 +3,6 @@
 // the renderer uploads the vertices and draws the batches (one per run of quads that share a program and,
 // for images, a texture).
 #pragma once
-#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -26,18 +25,14 @@ struct UiVertex {
 
 // Plain: an upright, square-cornered rect or image, which needs no edge coverage (its edges are the quad's).
 enum class UiMode { Shape = 0, Image = 1, Glyph = 2, Shadow = 3, Plain = 4 };
-// Fill: a Plain quad with no picture, its colour alone.
-enum class UiProgram { Shape, Image, Glyph, Plain, Fill, Shadow };
-inline constexpr int kUiPrograms = 6;
+enum class UiProgram { Shape, Image, Glyph, Plain };  // shapes and shadows share one
+inline constexpr int kUiPrograms = 4;
 
 struct UiBatch {
     UiProgram program = UiProgram::Shape;
     TextureHandle texture{};  // Image and Plain batches (none: plain white)
     int first = 0;            // vertex index
     int count = 0;            // vertices
-    // The fewest screen pixels any of its images spans per whole texture width and height: from as many as the
-    // texture has texels, the texture is only ever enlarged, so its smaller levels are never needed.
-    glm::vec2 pixelsPerTexture{std::numeric_limits<float>::infinity()};
 };
 
 struct UiGeometry {
