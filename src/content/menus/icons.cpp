@@ -310,15 +310,15 @@ std::vector<std::array<Vec2, 4>> BurstCover(int rays, float halfAngle, float cor
         return (-b + std::sqrt(b * b - a * q)) / a;
     };
     // The core polygon must hold the grown core: its nearest edge at least that far out.
+    auto edgeDistance = [](Vec2 a, Vec2 b) {  // of the line through a and b from the centre (a, b about it)
+        const Vec2 d = glm::normalize(b - a);
+        return std::abs(a.x * d.y - a.y * d.x);
+    };
     const float core = coreRadius + margin;
-    float rho = core, t = along(rho);
+    float rho = core, t = 0;
     for (int i = 0; i < 40; ++i) {
         t = along(rho);
         const Vec2 p0 = side(0, -1, t) - c, p1 = side(0, 1, t) - c, p2 = side(1, -1, t) - c;
-        auto edgeDistance = [](Vec2 a, Vec2 b) {
-            const Vec2 d = glm::normalize(b - a);
-            return std::abs(a.x * d.y - a.y * d.x);
-        };
         const float nearest = std::min(edgeDistance(p0, p1), edgeDistance(p1, p2));
         if (nearest >= core) break;
         rho *= core / nearest * 1.0001f;

@@ -68,33 +68,30 @@ void AddBox(UiGeometry& out, const UIItem& item, const CanvasFit& fit, UiMode mo
     q.color = color;
     q.params = {radius, std::max(item.shadow, 0.0f), static_cast<float>(mode), 0.0f};
     const bool textured = mode != UiMode::Shadow && item.kind == UIItem::Kind::Image;
-    const glm::vec2 uvSpan = glm::max(glm::abs(glm::vec2(item.uv.z - item.uv.x, item.uv.w - item.uv.y)), glm::vec2(1e-6f));
-    const glm::vec2 pixelsPerTexture = 2.0f * half * fit.scale / uvSpan;
-    // A picture that shows only in parts draws just those parts, each with the texels of its own place, when
-    // it is enlarged: filtered from its top level, no texel reaches further than the parts allow for.
-    const bool enlarged = pixelsPerTexture.x >= item.coverFrom.x && pixelsPerTexture.y >= item.coverFrom.y;
-    if (mode == UiMode::Plain && textured && item.cover && enlarged && item.uv == glm::vec4(0.0f, 0.0f, 1.0f, 1.0f)) {
-        for (const std::array<glm::vec2, 4>& part : *item.cover) {
-            for (int i = 0; i < 4; ++i) {
-                q.local[i] = (part[i] * 2.0f - 1.0f) * half;
-                q.position[i] = rotate(centre + q.local[i]) + offset;
-                q.uv[i] = part[i];
-            }
-            Emit(out, q, mode, item.texture);
-        }
-        return;
-    }
-    // The part of the quad from `lo` to `hi` (in its own coordinates about the centre), drawn in `as`.
-    auto region = [&](glm::vec2 lo, glm::vec2 hi, UiMode as) {
-        const glm::vec2 corners[4] = {lo, {hi.x, lo.y}, hi, {lo.x, hi.y}};
+    // The part of the quad with these corners (in its own coordinates about the centre), drawn in `as`.
+    auto part = [&](const std::array<glm::vec2, 4>& corners, UiMode as) {
         for (int i = 0; i < 4; ++i) {
-            q.local[i] = corners[i];
+            q.local[i] = corners[static_cast<std::size_t>(i)];
             q.position[i] = rotate(centre + q.local[i]) + offset;
             const glm::vec2 t = (q.local[i] + half) / glm::max(2.0f * half, glm::vec2(1e-6f));
             q.uv[i] = {item.uv.x + t.x * (item.uv.z - item.uv.x), item.uv.y + t.y * (item.uv.w - item.uv.y)};
         }
         Emit(out, q, as, textured ? item.texture : TextureHandle{});
     };
+    // A picture that shows only in parts draws just those parts, each with the texels of its own place, when
+    // it is enlarged (at least a pixel a texel): filtered from its top level, no texel reaches further than
+    // the parts allow for.
+    const glm::vec2 shown = 2.0f * half * fit.scale;
+    if (mode == UiMode::Plain && textured && item.cover && shown.x >= item.coverFrom.x && shown.y >= item.coverFrom.y &&
+        item.uv == glm::vec4(0.0f, 0.0f, 1.0f, 1.0f)) {
+        for (const std::array<glm::vec2, 4>& p : *item.cover)
+            part({(p[0] * 2.0f - 1.0f) * half, (p[1] * 2.0f - 1.0f) * half, (p[2] * 2.0f - 1.0f) * half,
+                  (p[3] * 2.0f - 1.0f) * half},
+                 mode);
+        return;
+    }
+    // The part of the quad from `lo` to `hi`.
+    auto region = [&](glm::vec2 lo, glm::vec2 hi, UiMode as) { part({lo, glm::vec2(hi.x, lo.y), hi, glm::vec2(lo.x, hi.y)}, as); };
     const glm::vec2 outer = half + e;
     // Further inside than its corners and its soft or anti-aliased edge reach, a shape takes its whole colour
     // (or texel). A large one draws that middle with the plain programs, and only the ring round it with its
