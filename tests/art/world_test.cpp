@@ -3,6 +3,9 @@
 // sway) and the backdrop.
 #include <gtest/gtest.h>
 
+#define GLM_ENABLE_EXPERIMENTAL
+#include <glm/gtx/intersect.hpp>
+
 #include "content/art/art.hpp"
 #include "content/art/kit.hpp"
 #include "host/anim/animator.hpp"
@@ -119,6 +122,51 @@ TEST(Blocks, TheMeadowsFarLookIsTheSameBlockWithCoarserLobes) {
     EXPECT_LT(glm::length(near.min - far.min) + glm::length(near.max - far.max), 1e-4f);
     for (int level = 1; level < art::kLevels; ++level)  // their trims are few triangles already
         EXPECT_EQ(art::AddBlockLook(lib, root, level, Vec3(0), size)->GetComponent<host::MeshRenderer>()->farMesh, nullptr);
+}
+
+// Faces a block never shows are left out (the bands' tops under the slab), so the look must still be closed
+// to every eye outside it: between the eye and any point inside the body lies a face turned to the eye. The
+// points crowd under the slab's rounded edge (the slab is 0.45 to 0.7 thick), where a groove shows the top
+// band's rim.
+TEST(Blocks, NoEyeOutsideSeesIntoTheBody) {
+    const Vec3 size(10, 3, 24);
+    for (int level = 0; level < art::kLevels; ++level) {
+        host::TemplateLibrary lib;
+        host::GameObject* root = lib.NewObject("piece");
+        const auto* mr = art::AddBlockLook(lib, root, level, Vec3(0), size)->GetComponent<host::MeshRenderer>();
+        for (const auto* mesh : {mr->mesh.get(), mr->farMesh.get()}) {
+            if (!mesh) continue;
+            std::vector<Vec3> inside;
+            for (float t = -0.45f; t <= 0.45f; t += 0.05f)
+                for (float depth : {0.1f, 0.16f, 0.3f})  // past the lower bands' step in
+                    for (float y : {1.03f, 0.88f, 0.78f, 0.3f}) {  // just under each world's slab, and lower
+                        inside.push_back({t * size.x, y, -size.z / 2 + depth});
+                        inside.push_back({size.x / 2 - depth, y, t * size.z});
+                    }
+            inside.push_back({0, 0, 0});
+            int holes = 0;
+            for (int elevation : {-50, -10, 15, 35, 60})
+                for (int azimuth = 0; azimuth < 360; azimuth += 30) {
+                    const float e = glm::radians(static_cast<float>(elevation)), a = glm::radians(static_cast<float>(azimuth));
+                    const Vec3 eye = 40.0f * Vec3(std::cos(e) * std::sin(a), std::sin(e), -std::cos(e) * std::cos(a));
+                    for (const Vec3& target : inside) {
+                        const Vec3 dir = target - eye;
+                        bool covered = false;
+                        for (std::size_t t = 0; t + 2 < mesh->indices.size() && !covered; t += 3) {
+                            const Vec3 p0 = mesh->vertices[mesh->indices[t]].position,
+                                       p1 = mesh->vertices[mesh->indices[t + 1]].position,
+                                       p2 = mesh->vertices[mesh->indices[t + 2]].position;
+                            if (glm::dot(glm::cross(p1 - p0, p2 - p0), eye - p0) <= 0) continue;  // turned away
+                            glm::vec2 bary;
+                            float along = 0;
+                            covered = glm::intersectRayTriangle(eye, dir, p0, p1, p2, bary, along) && along < 1.0f;
+                        }
+                        holes += covered ? 0 : 1;
+                    }
+                }
+            EXPECT_EQ(holes, 0) << "level " << level << (mesh == mr->farMesh.get() ? " far look" : "");
+        }
+    }
 }
 
 TEST(Blocks, UnderworldAndLightWorldGlow) {

@@ -89,23 +89,33 @@ Looks BuildBlock(int level, Vec3 size) {
     const float slab = std::min(st.slab, size.y * 0.5f);
     const float bodyH = size.y - slab;
 
-    // Side bands, top to bottom.
+    // The top slab, a little wider than the body, with rounded edges.
+    const Vec3 slabSize(size.x + st.overhang * 2, slab, size.z + st.overhang * 2);
+    const float round = std::min({st.rounding, slab * 0.45f, size.x * 0.2f, size.z * 0.2f});
+
+    // Side bands, top to bottom. Their tops lie under the band above or the slab and are left out, so they are
+    // never shaded only to be painted over. Where the slab's rounded underside lifts off the top band, a ring of
+    // that band's top shows in the groove: only that ring is kept.
+    MeshKit body;
     float y = top - slab;
     for (int b = 0; b < 3 && y > -top + 1e-3f; ++b) {
         float h = b < 2 ? std::min(st.bandHeight, y + top) : y + top;
         if (b == 2 || h <= 0) h = y + top;
         float inset = 0.04f * b;  // lower bands step in a touch
-        lit.Add(BoxM(Vec3(size.x - inset * 2, h, size.z - inset * 2), Shade(p.side, st.bands[b])),
-                Vec3(0, y - h * 0.5f, 0));
+        const Vec3 band(size.x - inset * 2, h, size.z - inset * 2);
+        const Color shade = Shade(p.side, st.bands[b]);
+        body.Add(DropFaces(BoxM(band, shade), Vec3(0, 1, 0)), Vec3(0, y - h * 0.5f, 0));
+        const float ring = std::min(round - st.overhang + 0.02f, std::min(band.x, band.z) * 0.5f);
+        if (b == 0 && ring > 0.0f) {
+            for (int side = -1; side <= 1; side += 2) {
+                body.Add(DecalM(Vec2(band.x, ring), shade), Vec3(0, y, side * (band.z - ring) * 0.5f));
+                body.Add(DecalM(Vec2(ring, band.z - 2 * ring), shade), Vec3(side * (band.x - ring) * 0.5f, y, 0));
+            }
+        }
         y -= h;
         if (y <= -top + 1e-3f) break;
     }
     (void)bodyH;
-
-    // The top slab, a little wider than the body, with rounded edges.
-    const Vec3 slabSize(size.x + st.overhang * 2, slab, size.z + st.overhang * 2);
-    const float round = std::min({st.rounding, slab * 0.45f, size.x * 0.2f, size.z * 0.2f});
-    lit.Add(RBoxM(slabSize, round, p.top, 1), Vec3(0, top - slab * 0.5f, 0));
 
     // Flat detail on the top face, in world-aligned steps so neighbouring blocks agree.
     const Color detail = Shade(p.top, st.patternShade);
@@ -168,6 +178,11 @@ Looks BuildBlock(int level, Vec3 size) {
             break;
         }
     }
+
+    // In the order the depth test likes best: the detail painted on the top, the slab, then the body under it,
+    // so what lies under the slab is turned away unshaded.
+    lit.Add(RBoxM(slabSize, round, p.top, 1), Vec3(0, top - slab * 0.5f, 0));
+    lit.Add(body);
 
     std::uint32_t n = 0;
     switch (st.trim) {

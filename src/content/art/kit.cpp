@@ -153,6 +153,24 @@ MeshData CapM(float radius, float from, const Color& c, int rings, int segments)
     return m;
 }
 
+MeshData DropFaces(const MeshData& mesh, Vec3 facing) {
+    MeshData kept;
+    kept.vertices = mesh.vertices;
+    const Vec3 dir = glm::normalize(facing);
+    for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+        const Vec3 a = mesh.vertices[mesh.indices[i]].position, b = mesh.vertices[mesh.indices[i + 1]].position,
+                   c = mesh.vertices[mesh.indices[i + 2]].position;
+        const Vec3 n = glm::cross(b - a, c - a);
+        const float len = glm::length(n);
+        // Wound either way: the face turned to `facing` is the one whose normal is (anti)parallel with it.
+        if (len > 1e-12f && std::abs(glm::dot(n / len, dir)) > 0.995f &&
+            glm::dot(mesh.vertices[mesh.indices[i]].normal, dir) > 0.0f)
+            continue;
+        kept.indices.insert(kept.indices.end(), {mesh.indices[i], mesh.indices[i + 1], mesh.indices[i + 2]});
+    }
+    return kept;
+}
+
 void Paint(MeshData& mesh, const std::function<Color(Vec3, Vec3, Color)>& paint) {
     // Give every triangle its own vertices first, so one triangle's colour never bleeds into its neighbour.
     MeshData flat;

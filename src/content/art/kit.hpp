@@ -63,6 +63,9 @@ MeshData DomeM(float radius, const Color& c, int rings = 3, int segments = 10);
 
 // Per-triangle recolouring by the triangle's centroid and face normal (stripes, bands, dots).
 void Paint(MeshData& mesh, const std::function<Color(Vec3 centroid, Vec3 normal, Color current)>& paint);
+// The same mesh without the triangles whose normal points along `facing` (within a few degrees): faces another
+// part always covers, which a software rasteriser would otherwise shade and then paint over.
+MeshData DropFaces(const MeshData& mesh, Vec3 facing);
 // Moves every vertex by a repeatable pseudo-random offset of up to `amount` (lumpy rocks, clods, clouds).
 // Vertices at the same place move together, so the surface stays closed.
 void Jitter(MeshData& mesh, float amount, std::uint32_t seed);

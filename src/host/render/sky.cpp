@@ -1,4 +1,4 @@
-// The sky pass: a full-screen grid whose vertices turn their point of the screen back into a world direction.
+// The sky pass: one triangle over the screen whose pixels turn their point back into a world direction.
 #include "host/render/sky.hpp"
 
 #include <glm/gtc/type_ptr.hpp>
@@ -6,35 +6,30 @@
 namespace host::render {
 namespace {
 
-// The sky changes slowly across the screen, so its colour is worked out once a vertex of a coarse grid and
-// blended across each cell: a software rasteriser then shades the whole screen for the cost of a flat fill.
-constexpr int kSkyColumns = 12, kSkyRows = 32;  // the same as kColumns and kRows in the shader
+// One triangle over the whole screen, so a software rasteriser meets no edge inside it. The direction through
+// a pixel, before normalising, is affine across the screen, so interpolated it is exact; the tones that depend
+// on the background alone are worked out once a corner and passed on flat, and each pixel only blends them.
 constexpr const char* kSkyVertex = "#version 330 core\n" QV_SKY_GLSL R"(
 uniform mat4 uInverseViewProj;
-out vec3 vColor;
-const int kColumns = 12;
-const int kRows = 32;
+out vec3 vDir;
+flat out vec3 vHaze, vBack, vUp, vDown;
 void main() {
-    int cell = gl_VertexID / 6;
-    int corner = gl_VertexID - cell * 6;  // two triangles a cell: (0,0) (1,0) (1,1) and (0,0) (1,1) (0,1)
-    float cx = (corner == 1 || corner == 2 || corner == 4) ? 1.0 : 0.0;
-    float cy = (corner == 2 || corner == 4 || corner == 5) ? 1.0 : 0.0;
-    vec2 uv = vec2(float(cell - (cell / kColumns) * kColumns) + cx, float(cell / kColumns) + cy) /
-              vec2(float(kColumns), float(kRows));
-    vec2 ndc = uv * 2.0 - 1.0;
+    vec2 ndc = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
     vec4 nearP = uInverseViewProj * vec4(ndc, -1.0, 1.0);
     vec4 farP = uInverseViewProj * vec4(ndc, 1.0, 1.0);
-    vec3 d = normalize(farP.xyz / farP.w - nearP.xyz / nearP.w);
-    vColor = min(SkyColor(d), vec3(1.0));
+    vDir = farP.xyz / farP.w - nearP.xyz / nearP.w;
+    SkyTones(uFogColor, vHaze, vUp, vDown);
+    vBack = uFogColor;
     gl_Position = vec4(ndc, 1.0, 1.0);  // on the far plane: behind everything drawn
 }
 )";
 
-constexpr const char* kSkyFragment = R"(#version 330 core
-in vec3 vColor;
+constexpr const char* kSkyFragment = "#version 330 core\n" QV_SKY_GLSL R"(
+in vec3 vDir;
+flat in vec3 vHaze, vBack, vUp, vDown;
 out vec4 oColor;
 void main() {
-    oColor = vec4(vColor, 1.0);
+    oColor = vec4(min(SkyBlend(vHaze, vBack, vUp, vDown, normalize(vDir)), vec3(1.0)), 1.0);
 }
 )";
 
@@ -69,7 +64,7 @@ void SkyPass::Draw(const glm::mat4& viewProj, const glm::vec3& background, const
     glDisable(GL_BLEND);
     glDepthMask(GL_FALSE);
     glBindVertexArray(vao_);
-    glDrawArrays(GL_TRIANGLES, 0, kSkyColumns * kSkyRows * 6);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);
