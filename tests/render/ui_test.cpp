@@ -179,20 +179,41 @@ TEST(UiPrograms, EachQuadTakesTheCheapestProgramThatDrawsItRight) {
 // A large shape's middle, where neither its corners nor its soft or anti-aliased edge reach, takes the plain
 // program; only the ring round it keeps the edge's (the RoundedRectWithShadow pixels hold across the seam).
 TEST(UiBatches, ALargeShapeDrawsItsMiddlePlainAndOnlyItsRingWithItsEdge) {
+    // A see-through shape: its shadow shows through it, middle and all.
     hr::FontCache fonts;
     hr::UiGeometry geometry;
-    hr::BuildUi({{.kind = hr::UIItem::Kind::RoundedRect, .rect = {70, 300, 400, 300}, .cornerRadius = 30, .shadow = 12,
-                  .rotationDegrees = -4}},
-                hr::CanvasFit::For({540, 960}), fonts, geometry);
-    std::vector<std::pair<hr::UiProgram, int>> got;
-    for (const hr::UiBatch& b : geometry.batches) got.emplace_back(b.program, b.count / 6);
+    const hr::UIItem shape{.kind = hr::UIItem::Kind::RoundedRect, .rect = {70, 300, 400, 300}, .color = {1, 1, 1, 0.9f},
+                           .cornerRadius = 30, .shadow = 12, .rotationDegrees = -4};
+    hr::BuildUi({shape}, hr::CanvasFit::For({540, 960}), fonts, geometry);
+    auto programs = [](const hr::UiGeometry& g) {
+        std::vector<std::pair<hr::UiProgram, int>> got;
+        for (const hr::UiBatch& b : g.batches) got.emplace_back(b.program, b.count / 6);
+        return got;
+    };
     const std::vector<std::pair<hr::UiProgram, int>> expected = {
         {hr::UiProgram::Plain, 1}, {hr::UiProgram::Shape, 4}, {hr::UiProgram::Plain, 1}, {hr::UiProgram::Shape, 4}};
-    EXPECT_EQ(got, expected);
+    EXPECT_EQ(programs(geometry), expected);
     // The shape's middle reaches to its corner radius and a pixel short of its edge, and no further.
     float reach = 0;
     for (int i = 30; i < 36; ++i) reach = std::max(reach, std::abs(geometry.vertices[static_cast<std::size_t>(i)].local.x));
     EXPECT_FLOAT_EQ(reach, 200.0f - 30.0f - 1.0f);
+
+    // Opaque, the shape paints over its shadow's middle (shifted down, turned with it): that middle is left out.
+    hr::UIItem opaque = shape;
+    opaque.color.a = 1;
+    hr::UiGeometry without;
+    hr::BuildUi({opaque}, hr::CanvasFit::For({540, 960}), fonts, without);
+    const std::vector<std::pair<hr::UiProgram, int>> ringOnly = {
+        {hr::UiProgram::Shape, 4}, {hr::UiProgram::Plain, 1}, {hr::UiProgram::Shape, 4}};
+    EXPECT_EQ(programs(without), ringOnly);
+    // A picture with see-through texels hides nothing, whatever its tint.
+    hr::UIItem picture = opaque;
+    picture.kind = hr::UIItem::Kind::Image;
+    picture.texture = {3};
+    hr::UiGeometry behind;
+    hr::BuildUi({picture}, hr::CanvasFit::For({540, 960}), fonts, behind);
+    ASSERT_FALSE(behind.batches.empty());
+    EXPECT_EQ(behind.batches.front().program, hr::UiProgram::Plain) << "the shadow's middle is drawn";
 }
 
 TEST(SceneShowsIn, WhatOpaqueUprightSquarePartsLeaveUncovered) {

@@ -122,7 +122,7 @@ private:
     void Begin(int level) {
         const art::Palette& p = art::LevelPalette(level);
         flash->color = host::Lerp(p.background, Color::White(), 0.5f);
-        band->color = Color(p.accent.r, p.accent.g, p.accent.b, 0.92f);
+        band->color = Color(p.accent.r, p.accent.g, p.accent.b, 1.0f);
         title->text = kWorldNames[static_cast<std::size_t>(std::clamp(level, 0, art::kLevels - 1))];
         const std::string skin = kWorldSkins[static_cast<std::size_t>(std::clamp(level, 0, art::kLevels - 1))];
         prize->text = skin.empty() ? "" : "New skin: " + skin;

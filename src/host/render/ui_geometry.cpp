@@ -99,7 +99,15 @@ void AddBox(UiGeometry& out, const UIItem& item, const CanvasFit& fit, UiMode mo
     const float edge = mode == UiMode::Shadow ? std::max(item.shadow, 0.5f) : std::max(1.0f, 1.0f / fit.scale);
     const glm::vec2 inner = half - (radius + edge);
     if (mode != UiMode::Plain && inner.x > 0.0f && inner.y > 0.0f && 4.0f * inner.x * inner.y >= kSplitArea) {
-        region(-inner, inner, UiMode::Plain);
+        // A shadow's middle that its own box, drawn next and fully opaque over all of it, paints over is left out.
+        bool hidden = false;
+        if (mode == UiMode::Shadow && item.color.a >= 1.0f && (item.kind != UIItem::Kind::Image || item.opaque)) {
+            const glm::vec2 cover = half - (radius + 2.0f * std::max(1.0f, 1.0f / fit.scale));
+            // The shadow is shifted on screen, after turning: in its coordinates the box sits the other way.
+            const glm::vec2 d(-(rotate.c * offset.x + rotate.s * offset.y), rotate.s * offset.x - rotate.c * offset.y);
+            hidden = glm::all(glm::lessThanEqual(-cover + d, -inner)) && glm::all(glm::greaterThanEqual(cover + d, inner));
+        }
+        if (!hidden) region(-inner, inner, UiMode::Plain);
         region(-outer, {outer.x, -inner.y}, mode);
         region({-outer.x, inner.y}, outer, mode);
         region({-outer.x, -inner.y}, {-inner.x, inner.y}, mode);
