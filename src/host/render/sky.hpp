@@ -8,10 +8,7 @@
 
 namespace host::render {
 
-// GLSL: `vec3 SkyColor(vec3 dir)` for a normalised world direction, from the uniform `uFogColor` (the camera
-// background). A pale haze at the horizon, the background itself a little above and below, deepening and
-// richer toward the zenith and toward the void straight down (a light grey background deepens into a cool
-// blue there, so it never reads as flat grey), with a soft glow toward the light.
+// GLSL: the sky's tones that depend on the background `b` alone (see QV_SKY_GLSL).
 #define QV_SKY_TONES_GLSL \
     "void SkyTones(vec3 b, out vec3 haze, out vec3 up, out vec3 down) {\n" \
     "    float lum = dot(b, vec3(0.299, 0.587, 0.114));\n" \
@@ -23,7 +20,11 @@ namespace host::render {
     "    down += vec3(-0.04, 0.0, 0.09) * clamp(1.0 - chroma * 6.0, 0.0, 1.0) * smoothstep(0.4, 0.6, lum);\n" \
     "}\n"
 
-// `SkyTones` are the colours that depend on the background alone; `SkyBlend` places a direction among them.
+// GLSL: `vec3 SkyColor(vec3 dir)` for a normalised world direction, from the uniform `uFogColor` (the camera
+// background). A pale haze at the horizon, the background itself a little above and below, deepening and
+// richer toward the zenith and toward the void straight down (a light grey background deepens into a cool
+// blue there, so it never reads as flat grey), with a soft glow toward the light. `SkyTones` are the colours
+// that depend on the background alone; `SkyBlend` places a direction among them.
 #define QV_SKY_GLSL \
     "uniform vec3 uFogColor;\n" \
     "uniform vec3 uSunDir;\n" \
