@@ -87,7 +87,6 @@ Looks BuildBlock(int level, Vec3 size) {
     MeshKit lip, farLip;  // a trim too fine to see from far away, and what stands in for it there
     const float top = size.y * 0.5f;
     const float slab = std::min(st.slab, size.y * 0.5f);
-    const float bodyH = size.y - slab;
 
     // The top slab, a little wider than the body, with rounded edges.
     const Vec3 slabSize(size.x + st.overhang * 2, slab, size.z + st.overhang * 2);
@@ -105,8 +104,8 @@ Looks BuildBlock(int level, Vec3 size) {
         const Vec3 band(size.x - inset * 2, h, size.z - inset * 2);
         const Color shade = Shade(p.side, st.bands[b]);
         body.Add(DropFaces(BoxM(band, shade), Vec3(0, 1, 0)), Vec3(0, y - h * 0.5f, 0));
-        const float ring = std::min(round - st.overhang + 0.02f, std::min(band.x, band.z) * 0.5f);
-        if (b == 0 && ring > 0.0f) {
+        const float ring = b == 0 ? std::min(round - st.overhang + 0.02f, std::min(band.x, band.z) * 0.5f) : 0.0f;
+        if (ring > 0.0f) {
             for (int side = -1; side <= 1; side += 2) {
                 body.Add(DecalM(Vec2(band.x, ring), shade), Vec3(0, y, side * (band.z - ring) * 0.5f));
                 body.Add(DecalM(Vec2(ring, band.z - 2 * ring), shade), Vec3(side * (band.x - ring) * 0.5f, y, 0));
@@ -115,7 +114,6 @@ Looks BuildBlock(int level, Vec3 size) {
         y -= h;
         if (y <= -top + 1e-3f) break;
     }
-    (void)bodyH;
 
     // Flat detail on the top face, in world-aligned steps so neighbouring blocks agree.
     const Color detail = Shade(p.top, st.patternShade);

@@ -45,14 +45,10 @@ DecoSet CityDecorations() {
     const float glassFrom = kLargeBase + 0.5f, glassHeight = kFloor * kFloors - 0.5f;
     const float glassMiddle = glassFrom + glassHeight * 0.5f;
     t.Add(BoxM(Vec3(w - 0.3f, glassHeight, w - 0.3f), kWindow), Vec3(0, glassMiddle, 0));
-    auto around = [](Vec3 p, float yaw) {
-        const float c = std::cos(glm::radians(yaw)), s = std::sin(glm::radians(yaw));
-        return Vec3(p.x * c + p.z * s, p.y, -p.x * s + p.z * c);
-    };
     for (int s = 0; s < 4; ++s)
         for (int m = -2; m <= 2; ++m)
-            t.Add(BoxM(Vec3(0.12f, glassHeight, 0.18f), kTowerDark), around(Vec3(w * 0.5f - 0.1f, glassMiddle, m * 1.1f), 90.0f * s),
-                  Vec3(0, 90.0f * s, 0));
+            t.Add(BoxM(Vec3(0.12f, glassHeight, 0.18f), kTowerDark),
+                  host::Euler(0, 90.0f * s, 0) * Vec3(w * 0.5f - 0.1f, glassMiddle, m * 1.1f), Vec3(0, 90.0f * s, 0));
     std::uint32_t n = 0;
     for (int i = 0; i < kFloors; ++i) {
         float y = kLargeBase + kFloor * i;
@@ -61,7 +57,7 @@ DecoSet CityDecorations() {
         for (int s = 0; s < 4; ++s) {
             float yaw = 90.0f * s;
             for (int m = -2; m <= 2; ++m) {
-                const Vec3 q = around(Vec3(w * 0.5f - 0.1f, y + 0.5f + (kFloor - 0.5f) * 0.5f, m * 1.1f), yaw);
+                const Vec3 q = host::Euler(0, yaw, 0) * Vec3(w * 0.5f - 0.1f, y + 0.5f + (kFloor - 0.5f) * 0.5f, m * 1.1f);
                 if (m < 2 && i > 3 && Hash01(51, n++) < 0.22f) {
                     Vec3 c0 = q + Vec3(std::sin(glm::radians(yaw)), 0, std::cos(glm::radians(yaw))) * 0.55f;
                     Vec3 out = Vec3(std::cos(glm::radians(yaw)), 0, -std::sin(glm::radians(yaw))) * 0.06f;

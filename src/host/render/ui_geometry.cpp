@@ -102,10 +102,10 @@ void AddBox(UiGeometry& out, const UIItem& item, const CanvasFit& fit, UiMode mo
         // A shadow's middle that its own box, drawn next and fully opaque over all of it, paints over is left out.
         bool hidden = false;
         if (mode == UiMode::Shadow && item.color.a >= 1.0f && (item.kind != UIItem::Kind::Image || item.opaque)) {
-            const glm::vec2 cover = half - (radius + 2.0f * std::max(1.0f, 1.0f / fit.scale));
+            const glm::vec2 opaqueHalf = half - (radius + 2.0f * std::max(1.0f, 1.0f / fit.scale));
             // The shadow is shifted on screen, after turning: in its coordinates the box sits the other way.
             const glm::vec2 d(-(rotate.c * offset.x + rotate.s * offset.y), rotate.s * offset.x - rotate.c * offset.y);
-            hidden = glm::all(glm::lessThanEqual(-cover + d, -inner)) && glm::all(glm::greaterThanEqual(cover + d, inner));
+            hidden = glm::all(glm::lessThanEqual(d - opaqueHalf, -inner)) && glm::all(glm::greaterThanEqual(d + opaqueHalf, inner));
         }
         if (!hidden) region(-inner, inner, UiMode::Plain);
         region(-outer, {outer.x, -inner.y}, mode);
