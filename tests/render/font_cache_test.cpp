@@ -110,3 +110,49 @@ TEST(FontCache, TextUnderAScaleAnimationReusesItsGlyphsAtRest) {
         EXPECT_NEAR(span.x + span.y, rest.x + rest.y, 3.0f) << s;
     }
 }
+
+namespace {
+
+TEST(FontCache, UpcomingTextIsMadeAheadAtTheSizesItWillShowIn) {
+    hr::FontCache fonts;
+    ASSERT_TRUE(fonts.Open());
+    const hr::CanvasFit fit = hr::CanvasFit::For({540, 960});
+    const std::vector<hr::UpcomingText> upcoming = {{"0123456789", 104}, {"Desert City", 78}};
+    // Out of time before the first glyph: nothing is made.
+    hr::MakeUpcomingGlyphs(upcoming, fit, fonts, [] { return true; });
+    EXPECT_EQ(fonts.Made(), 0u);
+    // Two glyphs' worth of time, then out: two are made, and the next frame goes on from there.
+    int left = 2;
+    hr::MakeUpcomingGlyphs(upcoming, fit, fonts, [&] { return left-- <= 0; });
+    EXPECT_EQ(fonts.Made(), 2u);
+    hr::MakeUpcomingGlyphs(upcoming, fit, fonts, [] { return false; });
+    // A score, and a world's name popping in from a third of its size up to its full size, make nothing more.
+    const std::uint64_t made = fonts.Made();
+    hr::UiGeometry geometry;
+    hr::BuildUi({{.kind = hr::UIItem::Kind::Text, .rect = {30, 17, 480, 130}, .text = "2048", .fontSize = 104,
+                  .outline = true}},
+                fit, fonts, geometry);
+    for (float s = 0.3f; s <= 1.0f; s += 0.05f)
+        hr::BuildUi({{.kind = hr::UIItem::Kind::Text, .rect = {10, 300, 520, 100}, .text = "City", .fontSize = 78 * s,
+                  .textScale = s, .outline = true}},
+                fit, fonts, geometry);
+    EXPECT_EQ(fonts.Made(), made);
+    EXPECT_TRUE(fonts.Has(104, U'7') && fonts.Has(52, U'7') && fonts.Has(78, U'D') && fonts.Has(39, U' '));
+    EXPECT_FALSE(fonts.Has(104, U'D'));
+}
+
+TEST(FontCache, MakingAheadStopsAtAHalfFullAtlas) {
+    hr::FontCache fonts;
+    ASSERT_TRUE(fonts.Open());
+    const std::uint32_t generation = fonts.Generation();
+    std::string letters;
+    for (char c = 'A'; c <= 'z'; ++c) letters += c;
+    std::vector<hr::UpcomingText> upcoming;
+    for (int size = 120; size <= 250; size += 10) upcoming.push_back({letters, static_cast<float>(size)});
+    hr::MakeUpcomingGlyphs(upcoming, hr::CanvasFit::For({540, 960}), fonts, [] { return false; });
+    EXPECT_GT(fonts.Filled(), 0.5f);
+    EXPECT_LT(fonts.Filled(), 0.75f);
+    EXPECT_EQ(fonts.Generation(), generation) << "glyphs made ahead wiped the atlas";
+}
+
+}  // namespace

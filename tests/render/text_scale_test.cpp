@@ -79,3 +79,31 @@ TEST(SceneViewImages, PicturesWithATransparentEdgeAreMarkedSo) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SceneViewText, UpcomingCharactersGoWithTheFrameWhileTheTextIsHiddenOrEmpty) {
+    host::render::Renderer renderer;
+    ASSERT_TRUE(renderer.Init({.backend = host::render::WindowDesc::Backend::Null}));
+    host::Runtime rt;
+    host::GameObject* canvas = rt.NewObject("canvas");
+    canvas->AddComponent<ui::Canvas>();
+    canvas->AddComponent<ui::Group>()->alpha = 0;  // a moment waiting to show
+    host::GameObject* label = rt.NewObject("label", canvas);
+    label->AddComponent<ui::Rect>(ui::Rect::Stretch());
+    auto* text = label->AddComponent<ui::Text>();
+    text->fontSize = 78;
+    text->upcoming = "Desert";
+    host::SceneView view(renderer);
+    host::render::FrameDesc frame;
+    view.Build(rt, frame);
+    EXPECT_TRUE(frame.ui.empty());
+    ASSERT_EQ(frame.upcomingText.size(), 1u);
+    EXPECT_EQ(frame.upcomingText[0].characters, "Desert");
+    EXPECT_EQ(frame.upcomingText[0].fontSize, 78);
+    label->SetActive(false);  // gone: nothing to make ahead
+    view.Build(rt, frame);
+    EXPECT_TRUE(frame.upcomingText.empty());
+}
+
+}  // namespace

@@ -255,6 +255,55 @@ TEST(SceneShowsIn, WhatOpaqueUprightSquarePartsLeaveUncovered) {
     }
 }
 
+TEST(UiBatches, WhatOpaquePartsDrawnLaterHideIsLeftOut) {
+    // A panel with a shadow (the probe, in its own colour) and a curtain of two opaque images over it. Whatever
+    // of the probe could show (a gap, a see-through cover, a cover a pixel short, drawn on top) keeps it.
+    auto half = [](float x, float w) {
+        return hr::UIItem{.kind = hr::UIItem::Kind::Image, .rect = {x, 0, w, 960}, .texture = {3}, .opaque = true};
+    };
+    const hr::UIItem probe{.kind = hr::UIItem::Kind::RoundedRect, .rect = {40, 300, 200, 100}, .cornerRadius = 20,
+                           .shadow = 12};
+    const hr::UIItem label{.kind = hr::UIItem::Kind::Text, .rect = {40, 300, 200, 100}, .text = "tap!", .outline = true};
+    const hr::UIItem left = half(0, 280), right = half(260, 280);
+    hr::UIItem wide = probe;
+    wide.rect = {60, 100, 420, 120};
+    hr::UIItem seeThrough = left;
+    seeThrough.color.a = 0.99f;
+    const struct {
+        const char* what;
+        hr::UIItem item;
+        std::vector<hr::UIItem> under, over;  // drawn before it and after it
+        bool drawn;
+    } cases[] = {
+        {"under a closed curtain", probe, {}, {left, right}, false},
+        {"across both halves of a closed curtain", wide, {}, {left, right}, false},
+        {"text under a closed curtain", label, {}, {left, right}, false},
+        {"under one half", probe, {}, {left}, false},
+        {"on top of the curtain", probe, {left, right}, {}, true},
+        {"in the gap of an opening curtain", probe, {}, {half(0, 30), half(300, 240)}, true},
+        {"its shadow past the one half", probe, {}, {half(0, 245)}, true},
+        {"under a see-through half", probe, {}, {seeThrough, right}, true},
+        {"under a cover a pixel short of its shadow", probe, {}, {half(0, 240 + 12 * 2 + 1.5f)}, true},
+        {"under a cover with pixels to spare", probe, {}, {half(0, 240 + 12 * 2 + 3)}, false},
+    };
+    hr::FontCache fonts;
+    ASSERT_TRUE(fonts.Open());
+    const hr::CanvasFit fit = hr::CanvasFit::For({540, 960});
+    for (const auto& c : cases) {
+        std::vector<hr::UIItem> all = c.under, others = c.under;
+        all.push_back(c.item);
+        all.insert(all.end(), c.over.begin(), c.over.end());
+        others.insert(others.end(), c.over.begin(), c.over.end());
+        hr::UiGeometry with, without;
+        hr::BuildUi(all, fit, fonts, with);
+        hr::BuildUi(others, fit, fonts, without);
+        EXPECT_EQ(with.vertices.size() > without.vertices.size(), c.drawn) << c.what;
+        int vertices = 0;  // the batches still add up to the vertices left
+        for (const hr::UiBatch& b : with.batches) vertices += b.count;
+        EXPECT_EQ(vertices, static_cast<int>(with.vertices.size())) << c.what;
+    }
+}
+
 TEST(Mipmaps, EachLevelHalvesAndAveragesIncludingOddEdges) {
     struct Case {
         int w, h, outW, outH;

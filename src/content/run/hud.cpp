@@ -29,6 +29,7 @@ void BuildHud(host::Runtime& rt, game::control* run) {
     score->AddComponent<ui::Rect>(ui::Rect::Centered({0.5f, 0.085f}, {480, 130}));
     auto* scoreText = score->AddComponent<ui::Text>();
     scoreText->fontSize = 104;
+    scoreText->upcoming = "0123456789";
 
     ui::Rect iconRect;
     iconRect.anchorMin = iconRect.anchorMax = {1, 0};
@@ -58,6 +59,7 @@ void BuildHud(host::Runtime& rt, game::control* run) {
     coins->AddComponent<ui::Rect>(coinsRect);
     auto* coinText = coins->AddComponent<ui::Text>();
     coinText->fontSize = 42;
+    coinText->upcoming = "0123456789";
     coinText->align = ui::Align::Right;
 
     BuildHudMoments(rt, run);

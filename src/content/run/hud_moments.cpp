@@ -75,6 +75,9 @@ game::GameDataObj* Keeper(host::Runtime& rt) {
     return o ? o->GetComponent<game::GameDataObj>() : nullptr;
 }
 
+// The level-up's line under the world's name: the skin that world unlocks, if any.
+std::string PrizeLine(const std::string& skin) { return skin.empty() ? "" : "New skin: " + skin; }
+
 // A new world: the screen flashes its colour, a band of its accent sweeps across with the world's name and its
 // skin popping in over a spinning burst, then everything sweeps on and fades.
 class LevelUpMoment : public host::Behaviour {
@@ -124,8 +127,7 @@ private:
         flash->color = host::Lerp(p.background, Color::White(), 0.5f);
         band->color = Color(p.accent.r, p.accent.g, p.accent.b, 1.0f);
         title->text = kWorldNames[static_cast<std::size_t>(std::clamp(level, 0, art::kLevels - 1))];
-        const std::string skin = kWorldSkins[static_cast<std::size_t>(std::clamp(level, 0, art::kLevels - 1))];
-        prize->text = skin.empty() ? "" : "New skin: " + skin;
+        prize->text = PrizeLine(kWorldSkins[static_cast<std::size_t>(std::clamp(level, 0, art::kLevels - 1))]);
         t_ = 0;
         PlayFanfare();
     }
@@ -191,6 +193,10 @@ void BuildLevelUp(host::Runtime& rt, game::control* run) {
     moment->pop = Node(rt, root, "levelUpWords", At(270, 400, {520, 190}));
     moment->title = Words(Node(rt, moment->pop, "worldName", ui::Rect::Centered({0.5f, 0.4f}, {520, 100})), "", 78);
     moment->prize = Words(Node(rt, moment->pop, "worldSkin", ui::Rect::Centered({0.5f, 0.8f}, {520, 50})), "", 32);
+    for (std::size_t l = 1; l < kWorldNames.size(); ++l) {  // level 0 is never reached, it is where a run starts
+        moment->title->upcoming += kWorldNames[l];
+        moment->prize->upcoming += PrizeLine(kWorldSkins[l]);
+    }
 }
 
 void BuildOverCard(host::Runtime& rt, game::control* run) {

@@ -150,7 +150,13 @@ FontCache::Glyph FontCache::GlyphFor(int pixelSize, char32_t codepoint) {
     if (!face) return {};
     auto it = face->glyphs.find(codepoint);
     if (it != face->glyphs.end()) return it->second;
+    ++made_;
     return face->glyphs[codepoint] = Rasterise(*face, codepoint);
+}
+
+bool FontCache::Has(int pixelSize, char32_t codepoint) const {
+    auto it = faces_.find(std::clamp(pixelSize, kMinPixelSize, kMaxPixelSize));
+    return it != faces_.end() && (!it->second.font || it->second.glyphs.count(codepoint) > 0);
 }
 
 int FontCache::Kerning(int pixelSize, char32_t previous, char32_t codepoint) {

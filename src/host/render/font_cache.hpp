@@ -59,6 +59,12 @@ public:
     int Kerning(int pixelSize, char32_t previous, char32_t codepoint);
     // Width in pixels of one line (no '\n' handling).
     int MeasureLine(int pixelSize, std::u32string_view line);
+    // Whether the glyph is made already (asks nothing of the font, opens no face).
+    bool Has(int pixelSize, char32_t codepoint) const;
+    // Glyphs made so far (each with its outline).
+    std::uint64_t Made() const { return made_; }
+    // The share of the atlas's rows its shelves have taken, 0 to 1.
+    float Filled() const { return static_cast<float>(shelf_.y + shelfHeight_) / kAtlasSize; }
 
     const std::uint8_t* AtlasPixels() const { return atlas_.data(); }
     // Rows changed since the last call as [first, last) (empty when nothing changed); after a reset all rows.
@@ -85,6 +91,7 @@ private:
     int shelfHeight_ = 0;
     glm::ivec2 dirty_{0, 0};
     std::uint32_t generation_ = 0;
+    std::uint64_t made_ = 0;
     bool ttfStarted_ = false;
 };
 

@@ -101,6 +101,14 @@ struct UIItem {
     float rotationDegrees = 0.0f;                // about the rect centre, clockwise on screen
 };
 
+// Characters a text will show later (the digits of a rising score, the names a moment shows) at its font size
+// at rest, in logical px. The renderer makes their glyphs a few at a time in frames that make none of their own,
+// so a glyph's first showing does not cost its frame a millisecond.
+struct UpcomingText {
+    std::string characters;  // UTF-8
+    float fontSize = 32.0f;
+};
+
 struct FrameDesc {
     CameraDesc camera{};
     LightDesc light{};
@@ -108,6 +116,7 @@ struct FrameDesc {
     std::vector<DrawItem> items{};
     std::vector<ParticleInstance> particles{};
     std::vector<UIItem> ui{};
+    std::vector<UpcomingText> upcomingText{};
 };
 
 // What the last Draw did, for tests, benchmarks and the debug overlay.

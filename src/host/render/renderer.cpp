@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <cmath>
 #include <cstdlib>
@@ -273,6 +274,15 @@ struct Renderer::Impl {
     bool unpaced = false;     // hidden or offscreen: no display paces the swaps
     bool hasFrame = false;
     bool sceneWarm = false;   // the 3D pass has been drawn once (its shaders are prepared)
+    // The driver prepares the particles' shaders at their first draw, some 5 ms on a software rasteriser. Unless
+    // particles have been drawn by then, the kWarmParticlesIn-th frame the UI hides the whole 3D pass in (the
+    // start's closed curtain, a light frame) draws one that shows nowhere, so the first puffs of a run, in its
+    // heaviest frames, do not pay for it.
+    static constexpr int kWarmParticlesIn = 10;
+    int hiddenFrames = 0;
+    bool particlesWarm = false;
+    // A frame's time for making glyphs ahead; a large glyph takes about half of it, opening a font size more.
+    static constexpr std::chrono::microseconds kUpcomingGlyphsShare{400};
     bool presented = false;   // direct: the back buffer was swapped away since the last Draw
     FrameDesc lastFrame;      // direct: the last frame, to draw again for a screenshot after Present
 
@@ -296,7 +306,10 @@ struct Renderer::Impl {
     void BindInstanceAttributes(std::size_t byteOffset) const;
     void DrawScene(const FrameDesc& frame);
     void ClearTarget(GLuint target, const glm::vec4& background);  // colour and depth, the whole target
-    void DrawParticles(const FrameDesc& frame, const glm::mat4& view, const glm::mat4& viewProj);
+    // `warm`: with no particles, draws one that shows nowhere, so the driver prepares the shaders now.
+    void DrawParticles(const FrameDesc& frame, const glm::mat4& view, const glm::mat4& viewProj, bool warm);
+    // The frame's particles, or the one that shows nowhere, in the state the 3D pass draws them in.
+    void WarmParticles(const FrameDesc& frame);
     void DrawUi(const FrameDesc& frame);
     void UploadGlyphs();
     glm::ivec2 Framebuffer() const;
@@ -758,6 +771,7 @@ void Renderer::Impl::DrawFrame(const FrameDesc& frame) {
         const bool hidden = shows.x >= shows.z || shows.y >= shows.w;
         if (hidden && sceneWarm) {
             ClearTarget(FrameTarget(), frame.camera.background);
+            if (!particlesWarm && ++hiddenFrames >= kWarmParticlesIn) WarmParticles(frame);
         } else {
             const glm::ivec4 drawn = hidden ? glm::ivec4(0, 0, 1, 1) : shows;
             const bool scissored = drawn != glm::ivec4(0, 0, targetSize.x, targetSize.y);
@@ -770,7 +784,14 @@ void Renderer::Impl::DrawFrame(const FrameDesc& frame) {
             if (hidden) ClearTarget(FrameTarget(), frame.camera.background);
             sceneWarm = true;
         }
+        const std::uint64_t glyphsMade = fonts.Made();
         DrawUi(frame);
+        // Glyphs texts will show later, a share at a time, in frames whose own text made none.
+        if (fonts.Made() == glyphsMade && !frame.upcomingText.empty()) {
+            const auto start = std::chrono::steady_clock::now();
+            MakeUpcomingGlyphs(frame.upcomingText, CanvasFit::For(glm::vec2(targetSize)), fonts,
+                               [&] { return std::chrono::steady_clock::now() - start >= kUpcomingGlyphsShare; });
+        }
         hasFrame = true;
     } catch (const std::exception& e) {  // out of memory for the scratch buffers: drop the frame
         Log("frame dropped: ", e.what());
@@ -918,7 +939,7 @@ void Renderer::Impl::DrawScene(const FrameDesc& frame) {
     glDepthMask(GL_FALSE);
     drawBatches(opaqueBatches, batches.size());
 
-    DrawParticles(frame, view, viewProj);
+    DrawParticles(frame, view, viewProj, false);
 
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
@@ -930,8 +951,18 @@ void Renderer::Impl::DrawScene(const FrameDesc& frame) {
     }
 }
 
-void Renderer::Impl::DrawParticles(const FrameDesc& frame, const glm::mat4& view, const glm::mat4& viewProj) {
-    if (frame.particles.empty()) return;
+void Renderer::Impl::WarmParticles(const FrameDesc& frame) {
+    const glm::mat4 view = ViewMatrix(frame.camera);
+    const glm::mat4 viewProj = ProjectionMatrix(frame.camera, static_cast<float>(targetSize.x) / targetSize.y) * view;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    DrawParticles(frame, view, viewProj, true);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+}
+
+void Renderer::Impl::DrawParticles(const FrameDesc& frame, const glm::mat4& view, const glm::mat4& viewProj, bool warm) {
+    if (frame.particles.empty() && !warm) return;
     const CameraDesc& camera = frame.camera;
     const glm::vec3 forward = CameraForward(camera);
     // Back to front so soft edges blend over what is behind them.
@@ -949,7 +980,12 @@ void Renderer::Impl::DrawParticles(const FrameDesc& frame, const glm::mat4& view
         if (depths[static_cast<std::size_t>(i)] <= 0.0f || p.size <= 0.0f || p.color.a <= 0.0f) continue;
         particles.push_back({glm::vec4(p.position, p.size), p.color});
     }
+    // Fully transparent, so the fragment shader discards it; a thousandth of a unit across, so it covers at
+    // most a pixel.
+    if (particles.empty() && warm)
+        particles.push_back({glm::vec4(camera.position + forward * (2.0f * camera.nearZ + 1.0f), 1e-3f), glm::vec4(0.0f)});
     if (particles.empty()) return;
+    particlesWarm = true;
     Stream(GL_ARRAY_BUFFER, particleBuffer, particleCapacity, particles.data(), particles.size() * sizeof(ParticleData));
 
     const glm::mat4 inverseView = glm::inverse(view);

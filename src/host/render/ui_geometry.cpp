@@ -2,6 +2,7 @@
 #include "host/render/ui_geometry.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace host::render {
@@ -212,6 +213,61 @@ void AddText(UiGeometry& out, const UIItem& item, const CanvasFit& fit, FontCach
     layer(false, {0.0f, 0.0f}, item.color);
 }
 
+// An opaque, upright, square-cornered fill or image: it hides all that is drawn before it in its rect.
+struct Cover {
+    std::size_t item = 0;  // its index in the items
+    glm::vec4 rect{0.0f};  // canvas units, x0, y0, x1, y1, clipped to the framebuffer
+};
+
+// The covers of `items` that take at least 2 % of the framebuffer, 17 at most, which keeps the exact tests on
+// them small; a cover made of slivers is not worth finding.
+std::vector<Cover> LargeOpaqueRects(const std::vector<UIItem>& items, const CanvasFit& fit) {
+    const glm::vec2 lo = fit.ToCanvas({0.0f, 0.0f}), hi = fit.ToCanvas(fit.framebuffer);
+    const float area = (hi.x - lo.x) * (hi.y - lo.y);
+    std::vector<Cover> covers;
+    if (area <= 0.0f) return covers;
+    for (std::size_t i = 0; i < items.size() && covers.size() <= 16; ++i) {
+        const UIItem& it = items[i];
+        const bool fill = it.kind == UIItem::Kind::Rect || (it.kind == UIItem::Kind::Image && it.opaque);
+        if (!fill || it.cornerRadius > 0.0f || it.color.a < 1.0f || it.rotationDegrees != 0.0f) continue;
+        const glm::vec4 r(std::max(it.rect.x, lo.x), std::max(it.rect.y, lo.y), std::min(it.rect.x + it.rect.z, hi.x),
+                          std::min(it.rect.y + it.rect.w, hi.y));
+        if ((r.z - r.x) * (r.w - r.y) >= 0.02f * area) covers.push_back({i, r});
+    }
+    return covers;
+}
+
+// Whether the covers drawn after item `item` together hide all of `box` (canvas units, lo and hi). Each cover
+// counts a pixel in from its edges, where its pixels may be only partly its own.
+bool HiddenUnder(const std::array<glm::vec2, 2>& box, std::size_t item, const std::vector<Cover>& covers, float pixel) {
+    std::vector<glm::vec4> over;
+    for (const Cover& c : covers) {
+        const glm::vec4 r(c.rect.x + pixel, c.rect.y + pixel, c.rect.z - pixel, c.rect.w - pixel);
+        if (c.item > item && r.x < box[1].x && r.z > box[0].x && r.y < box[1].y && r.w > box[0].y) over.push_back(r);
+    }
+    if (over.empty()) return false;
+    // Split the box at every cover edge inside it: it is hidden when the middle of every cell is under a cover.
+    std::vector<float> xs{box[0].x, box[1].x}, ys{box[0].y, box[1].y};
+    for (const glm::vec4& r : over) {
+        if (r.x > box[0].x && r.x < box[1].x) xs.push_back(r.x);
+        if (r.z > box[0].x && r.z < box[1].x) xs.push_back(r.z);
+        if (r.y > box[0].y && r.y < box[1].y) ys.push_back(r.y);
+        if (r.w > box[0].y && r.w < box[1].y) ys.push_back(r.w);
+    }
+    std::sort(xs.begin(), xs.end());
+    std::sort(ys.begin(), ys.end());
+    for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
+        for (std::size_t j = 0; j + 1 < ys.size(); ++j) {
+            const glm::vec2 c(0.5f * (xs[i] + xs[i + 1]), 0.5f * (ys[j] + ys[j + 1]));
+            const bool under = std::any_of(over.begin(), over.end(), [&](const glm::vec4& r) {
+                return c.x >= r.x && c.x <= r.z && c.y >= r.y && c.y <= r.w;
+            });
+            if (!under) return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 int FontPixelSize(float fontSize, float scale) {
@@ -220,21 +276,54 @@ int FontPixelSize(float fontSize, float scale) {
                       FontCache::kMaxPixelSize);
 }
 
+void MakeUpcomingGlyphs(const std::vector<UpcomingText>& upcoming, const CanvasFit& fit, FontCache& fonts,
+                        const std::function<bool()>& spent) {
+    if (!fonts.IsOpen()) return;
+    for (const UpcomingText& u : upcoming) {
+        const int rest = FontPixelSize(u.fontSize, fit.scale);
+        const std::u32string characters = DecodeUtf8(u.characters);
+        for (const int px : {rest, (rest + 1) / 2}) {
+            if (px != rest && rest < 2 * FontCache::kMinPixelSize) continue;  // never halved (see AddText)
+            for (const char32_t cp : characters) {
+                if (cp == U'\n' || fonts.Has(px, cp)) continue;
+                if (fonts.Filled() > 0.5f || spent()) return;
+                fonts.GlyphFor(px, cp);
+            }
+        }
+    }
+}
+
 void BuildUi(const std::vector<UIItem>& items, const CanvasFit& fit, FontCache& fonts, UiGeometry& out) {
-    for (const UIItem& item : items) {
+    // What an opaque item drawn later hides is left out (under a closed curtain, the whole screen below it).
+    const std::vector<Cover> covers = LargeOpaqueRects(items, fit);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const UIItem& item = items[i];
+        const std::size_t firstVertex = out.vertices.size(), batches = out.batches.size();
+        const int lastBatchCount = batches > 0 ? out.batches.back().count : 0;
         if (item.kind == UIItem::Kind::Text) {
             AddText(out, item, fit, fonts);
-            continue;
+        } else {
+            // Fully transparent (a flash faded out, say): blending it would leave every pixel as it was.
+            if (item.rect.z <= 0.0f || item.rect.w <= 0.0f || item.color.a <= 0.0f) continue;
+            if (item.shadow > 0.0f) {
+                glm::vec4 shadow = kShadowColor;
+                shadow.a *= item.color.a;
+                AddBox(out, item, fit, UiMode::Shadow, {0.0f, item.shadow * 0.45f}, shadow, item.shadow * 2.0f);
+            }
+            const UiMode mode = item.kind == UIItem::Kind::Image ? UiMode::Image : UiMode::Shape;
+            AddBox(out, item, fit, mode, {0.0f, 0.0f}, item.color, 0.0f);
         }
-        // Fully transparent (a flash faded out, say): blending it would leave every pixel as it was.
-        if (item.rect.z <= 0.0f || item.rect.w <= 0.0f || item.color.a <= 0.0f) continue;
-        if (item.shadow > 0.0f) {
-            glm::vec4 shadow = kShadowColor;
-            shadow.a *= item.color.a;
-            AddBox(out, item, fit, UiMode::Shadow, {0.0f, item.shadow * 0.45f}, shadow, item.shadow * 2.0f);
+        if (covers.empty() || out.vertices.size() == firstVertex) continue;
+        glm::vec2 lo = out.vertices[firstVertex].position, hi = lo;
+        for (std::size_t v = firstVertex + 1; v < out.vertices.size(); ++v) {
+            lo = glm::min(lo, out.vertices[v].position);
+            hi = glm::max(hi, out.vertices[v].position);
         }
-        const UiMode mode = item.kind == UIItem::Kind::Image ? UiMode::Image : UiMode::Shape;
-        AddBox(out, item, fit, mode, {0.0f, 0.0f}, item.color, 0.0f);
+        if (HiddenUnder({lo, hi}, i, covers, 1.0f / fit.scale)) {
+            out.vertices.resize(firstVertex);
+            out.batches.resize(batches);
+            if (batches > 0) out.batches.back().count = lastBatchCount;
+        }
     }
 }
 
@@ -262,20 +351,10 @@ float MeasureText(FontCache& fonts, const CanvasFit& fit, std::string_view text,
 
 glm::ivec4 SceneShowsIn(const std::vector<UIItem>& items, const CanvasFit& fit) {
     const glm::ivec4 whole(0, 0, static_cast<int>(fit.framebuffer.x), static_cast<int>(fit.framebuffer.y));
-    // The framebuffer in canvas units, and the opaque rects clipped to it. Only large ones count, which keeps
-    // the exact test below small; a cover made of slivers is not worth finding.
     const glm::vec2 lo = fit.ToCanvas({0.0f, 0.0f}), hi = fit.ToCanvas(fit.framebuffer);
-    const float area = (hi.x - lo.x) * (hi.y - lo.y);
     std::vector<glm::vec4> rects;  // x0, y0, x1, y1
-    for (const UIItem& it : items) {
-        const bool fill = it.kind == UIItem::Kind::Rect || (it.kind == UIItem::Kind::Image && it.opaque);
-        if (!fill || it.cornerRadius > 0.0f || it.color.a < 1.0f || it.rotationDegrees != 0.0f) continue;
-        const glm::vec4 r(std::max(it.rect.x, lo.x), std::max(it.rect.y, lo.y), std::min(it.rect.x + it.rect.z, hi.x),
-                          std::min(it.rect.y + it.rect.w, hi.y));
-        if ((r.z - r.x) * (r.w - r.y) >= 0.02f * area) rects.push_back(r);
-        if (rects.size() > 16) break;
-    }
-    if (rects.empty() || area <= 0.0f) return whole;
+    for (const Cover& c : LargeOpaqueRects(items, fit)) rects.push_back(c.rect);
+    if (rects.empty()) return whole;
     // Exact: split the framebuffer at every rect edge; the cells of that grid outside every rect show.
     std::vector<float> xs{lo.x, hi.x}, ys{lo.y, hi.y};
     for (const glm::vec4& r : rects) xs.insert(xs.end(), {r.x, r.z}), ys.insert(ys.end(), {r.y, r.w});

@@ -3,6 +3,7 @@
 // the renderer uploads the vertices and draws the batches (one per run of quads that share a program and,
 // for images, a texture).
 #pragma once
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -53,6 +54,12 @@ void BuildUi(const std::vector<UIItem>& items, const CanvasFit& fit, FontCache& 
 // excluded) around every part the UI's opaque, upright, square-cornered fills and images leave uncovered.
 // The whole framebuffer when they cover nothing; empty (x0 >= x1) when they cover it all (a closed curtain).
 glm::ivec4 SceneShowsIn(const std::vector<UIItem>& items, const CanvasFit& fit);
+
+// Makes the glyphs of `upcoming` that are not made yet, at the pixel sizes BuildUi will ask for: the size at
+// rest and its half (a pop-in from below half size). Before each glyph it asks `spent` whether the frame's share
+// is used up. It stops once the atlas is half full, so making glyphs ahead never wipes the ones on screen.
+void MakeUpcomingGlyphs(const std::vector<UpcomingText>& upcoming, const CanvasFit& fit, FontCache& fonts,
+                        const std::function<bool()>& spent);
 
 // Logical width of the widest line of `text` as BuildUi would draw it.
 float MeasureText(FontCache& fonts, const CanvasFit& fit, std::string_view text, float fontSize);

@@ -88,6 +88,9 @@ struct Text : Component {
     Align align = Align::Center;
     VAlign valign = VAlign::Middle;
     bool outline = true;
+    // Characters this text will show later, in this font size: made ahead while it waits (even hidden or
+    // faded out), so they cost nothing the frame they first show.
+    std::string upcoming;
 };
 
 // A button event handler list. Handlers are plain callables; use Bind so a handler on a copied button

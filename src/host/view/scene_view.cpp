@@ -151,6 +151,7 @@ void SceneView::Build(Runtime& rt, render::FrameDesc& frame) {
     frame.items.clear();
     frame.particles.clear();
     frame.ui.clear();
+    frame.upcomingText.clear();
     Collector col{this, frame, nullptr, nullptr, nullptr, Mat4(1), &rt.poses(), rt.StepFraction(), {}, {}};
     col.meshFor = [this](const std::shared_ptr<const render::MeshData>& m) { return MeshFor(m); };
     for (const GameObject* r : rt.roots()) col.Walk(r, Mat4(1));
@@ -202,6 +203,7 @@ void SceneView::Build(Runtime& rt, render::FrameDesc& frame) {
         const auto* img = o->GetComponent<ui::Image>();
         const auto* txt = o->GetComponent<ui::Text>();
         if (!img && !txt) continue;
+        if (txt && !txt->upcoming.empty()) frame.upcomingText.push_back({txt->upcoming, txt->fontSize});
         ui::RectF r = ui::ComputeRect(o);
         float alpha = ui::EffectiveAlpha(o);
         if (alpha <= 0.001f) continue;
