@@ -89,6 +89,7 @@ public:
     ui::Text *title = nullptr, *prize = nullptr;
 
     static constexpr float kLength = 2.6f;
+    static constexpr float kFlash = 0.3f;
 
     void Update() override {
         const game::control* r = run.get();
@@ -108,7 +109,9 @@ public:
         t_ += host::Time::deltaTime;
         const float t = t_;
         group->alpha = t < kLength - 0.4f ? 1 : Smooth((kLength - t) / 0.4f);
-        SetAlpha(flash, 0.75f * (1 - Smooth(t / 0.55f)));
+        // A blink, gone before the burst is full grown: the track stays in sight at speed, and the screen is
+        // not washed over twice (on a software rasteriser each full-screen blend costs a millisecond).
+        SetAlpha(flash, 0.75f * (1 - Smooth(t / kFlash)));
         // The band sweeps in from the left, holds, and sweeps out to the right.
         const float in = Smooth(t / 0.28f), out = Smooth((t - (kLength - 0.5f)) / 0.5f);
         bandObject->transform().SetLocalPosition(Vec3(-560 * (1 - in) + 560 * out, 0, 0));
