@@ -267,6 +267,7 @@ TEST(UiBatches, WhatOpaquePartsDrawnLaterHideIsLeftOut) {
     const hr::UIItem left = half(0, 280), right = half(260, 280);
     hr::UIItem wide = probe;
     wide.rect = {60, 100, 420, 120};
+    const hr::UIItem edge{.kind = hr::UIItem::Kind::Rect, .rect = {-20, 880, 580, 100}, .color = {1, 1, 1, 0.5f}};
     hr::UIItem seeThrough = left;
     seeThrough.color.a = 0.99f;
     const struct {
@@ -285,6 +286,8 @@ TEST(UiBatches, WhatOpaquePartsDrawnLaterHideIsLeftOut) {
         {"under a see-through half", probe, {}, {seeThrough, right}, true},
         {"under a cover a pixel short of its shadow", probe, {}, {half(0, 240 + 12 * 2 + 1.5f)}, true},
         {"under a cover with pixels to spare", probe, {}, {half(0, 240 + 12 * 2 + 3)}, false},
+        {"out to the screen's edges under a closed curtain", edge, {}, {left, right}, false},
+        {"at the edge of a cover short of the screen's", edge, {}, {half(1, 539)}, true},
     };
     hr::FontCache fonts;
     ASSERT_TRUE(fonts.Open());

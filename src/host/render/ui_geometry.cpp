@@ -238,11 +238,16 @@ std::vector<Cover> LargeOpaqueRects(const std::vector<UIItem>& items, const Canv
 }
 
 // Whether the covers drawn after item `item` together hide all of `box` (canvas units, lo and hi). Each cover
-// counts a pixel in from its edges, where its pixels may be only partly its own.
-bool HiddenUnder(const std::array<glm::vec2, 2>& box, std::size_t item, const std::vector<Cover>& covers, float pixel) {
+// counts a pixel in from its edges, where its pixels may be only partly its own, but for those on the
+// framebuffer's edge: nothing beyond them shows.
+bool HiddenUnder(const std::array<glm::vec2, 2>& box, std::size_t item, const std::vector<Cover>& covers,
+                 const CanvasFit& fit) {
+    const glm::vec2 lo = fit.ToCanvas({0.0f, 0.0f}), hi = fit.ToCanvas(fit.framebuffer);
+    const float pixel = 1.0f / fit.scale, beyond = 1e9f;
+    auto in = [&](float edge, float bound, float inward) { return edge == bound ? bound - beyond * inward : edge + pixel * inward; };
     std::vector<glm::vec4> over;
     for (const Cover& c : covers) {
-        const glm::vec4 r(c.rect.x + pixel, c.rect.y + pixel, c.rect.z - pixel, c.rect.w - pixel);
+        const glm::vec4 r(in(c.rect.x, lo.x, 1), in(c.rect.y, lo.y, 1), in(c.rect.z, hi.x, -1), in(c.rect.w, hi.y, -1));
         if (c.item > item && r.x < box[1].x && r.z > box[0].x && r.y < box[1].y && r.w > box[0].y) over.push_back(r);
     }
     if (over.empty()) return false;
@@ -319,7 +324,7 @@ void BuildUi(const std::vector<UIItem>& items, const CanvasFit& fit, FontCache& 
             lo = glm::min(lo, out.vertices[v].position);
             hi = glm::max(hi, out.vertices[v].position);
         }
-        if (HiddenUnder({lo, hi}, i, covers, 1.0f / fit.scale)) {
+        if (HiddenUnder({lo, hi}, i, covers, fit)) {
             out.vertices.resize(firstVertex);
             out.batches.resize(batches);
             if (batches > 0) out.batches.back().count = lastBatchCount;
