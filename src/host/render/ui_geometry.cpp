@@ -237,10 +237,42 @@ std::vector<Cover> LargeOpaqueRects(const std::vector<UIItem>& items, const Canv
     return covers;
 }
 
+using Bounds = std::array<glm::vec2, 2>;  // lo, hi
+bool IsEmpty(const Bounds& b) { return b[0].x >= b[1].x || b[0].y >= b[1].y; }
+
+// The bounds of what of `box` the rects (x0, y0, x1, y1) leave uncovered; empty when they cover all of it.
+// Exact: the box is split at every rect edge inside it, and a cell is uncovered when its middle is under no rect.
+Bounds Uncovered(const Bounds& box, const std::vector<glm::vec4>& rects) {
+    std::vector<float> xs{box[0].x, box[1].x}, ys{box[0].y, box[1].y};
+    for (const glm::vec4& r : rects) {
+        for (const float x : {r.x, r.z})
+            if (x > box[0].x && x < box[1].x) xs.push_back(x);
+        for (const float y : {r.y, r.w})
+            if (y > box[0].y && y < box[1].y) ys.push_back(y);
+    }
+    for (std::vector<float>* v : {&xs, &ys}) {
+        std::sort(v->begin(), v->end());
+        v->erase(std::unique(v->begin(), v->end()), v->end());
+    }
+    Bounds shows{box[1], box[0]};
+    for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
+        for (std::size_t j = 0; j + 1 < ys.size(); ++j) {
+            const glm::vec2 c(0.5f * (xs[i] + xs[i + 1]), 0.5f * (ys[j] + ys[j + 1]));
+            const bool covered = std::any_of(rects.begin(), rects.end(), [&](const glm::vec4& r) {
+                return c.x >= r.x && c.x <= r.z && c.y >= r.y && c.y <= r.w;
+            });
+            if (covered) continue;
+            shows[0] = glm::min(shows[0], glm::vec2(xs[i], ys[j]));
+            shows[1] = glm::max(shows[1], glm::vec2(xs[i + 1], ys[j + 1]));
+        }
+    }
+    return shows;
+}
+
 // Whether the covers drawn after item `item` together hide all of `box` (canvas units, lo and hi). Each cover
 // counts a pixel in from its edges, where its pixels may be only partly its own, but for those on the
 // framebuffer's edge: nothing beyond them shows.
-bool HiddenUnder(const std::array<glm::vec2, 2>& box, std::size_t item, const std::vector<Cover>& covers,
+bool HiddenUnder(const Bounds& box, std::size_t item, const std::vector<Cover>& covers,
                  const CanvasFit& fit) {
     const glm::vec2 lo = fit.ToCanvas({0.0f, 0.0f}), hi = fit.ToCanvas(fit.framebuffer);
     const float pixel = 1.0f / fit.scale, beyond = 1e9f;
@@ -250,27 +282,7 @@ bool HiddenUnder(const std::array<glm::vec2, 2>& box, std::size_t item, const st
         const glm::vec4 r(in(c.rect.x, lo.x, 1), in(c.rect.y, lo.y, 1), in(c.rect.z, hi.x, -1), in(c.rect.w, hi.y, -1));
         if (c.item > item && r.x < box[1].x && r.z > box[0].x && r.y < box[1].y && r.w > box[0].y) over.push_back(r);
     }
-    if (over.empty()) return false;
-    // Split the box at every cover edge inside it: it is hidden when the middle of every cell is under a cover.
-    std::vector<float> xs{box[0].x, box[1].x}, ys{box[0].y, box[1].y};
-    for (const glm::vec4& r : over) {
-        if (r.x > box[0].x && r.x < box[1].x) xs.push_back(r.x);
-        if (r.z > box[0].x && r.z < box[1].x) xs.push_back(r.z);
-        if (r.y > box[0].y && r.y < box[1].y) ys.push_back(r.y);
-        if (r.w > box[0].y && r.w < box[1].y) ys.push_back(r.w);
-    }
-    std::sort(xs.begin(), xs.end());
-    std::sort(ys.begin(), ys.end());
-    for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
-        for (std::size_t j = 0; j + 1 < ys.size(); ++j) {
-            const glm::vec2 c(0.5f * (xs[i] + xs[i + 1]), 0.5f * (ys[j] + ys[j + 1]));
-            const bool under = std::any_of(over.begin(), over.end(), [&](const glm::vec4& r) {
-                return c.x >= r.x && c.x <= r.z && c.y >= r.y && c.y <= r.w;
-            });
-            if (!under) return false;
-        }
-    }
-    return true;
+    return !over.empty() && IsEmpty(Uncovered(box, over));
 }
 
 }  // namespace
@@ -360,32 +372,10 @@ glm::ivec4 SceneShowsIn(const std::vector<UIItem>& items, const CanvasFit& fit) 
     std::vector<glm::vec4> rects;  // x0, y0, x1, y1
     for (const Cover& c : LargeOpaqueRects(items, fit)) rects.push_back(c.rect);
     if (rects.empty()) return whole;
-    // Exact: split the framebuffer at every rect edge; the cells of that grid outside every rect show.
-    std::vector<float> xs{lo.x, hi.x}, ys{lo.y, hi.y};
-    for (const glm::vec4& r : rects) xs.insert(xs.end(), {r.x, r.z}), ys.insert(ys.end(), {r.y, r.w});
-    auto sorted = [](std::vector<float>& v) {
-        std::sort(v.begin(), v.end());
-        v.erase(std::unique(v.begin(), v.end()), v.end());
-    };
-    sorted(xs);
-    sorted(ys);
-    glm::vec2 showsLo(hi), showsHi(lo);
-    for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
-        if (xs[i + 1] <= lo.x || xs[i] >= hi.x) continue;
-        for (std::size_t j = 0; j + 1 < ys.size(); ++j) {
-            if (ys[j + 1] <= lo.y || ys[j] >= hi.y) continue;
-            const glm::vec2 c(0.5f * (xs[i] + xs[i + 1]), 0.5f * (ys[j] + ys[j + 1]));
-            const bool covered = std::any_of(rects.begin(), rects.end(), [&](const glm::vec4& r) {
-                return c.x >= r.x && c.x <= r.z && c.y >= r.y && c.y <= r.w;
-            });
-            if (covered) continue;
-            showsLo = glm::min(showsLo, glm::vec2(xs[i], ys[j]));
-            showsHi = glm::max(showsHi, glm::vec2(xs[i + 1], ys[j + 1]));
-        }
-    }
-    if (showsLo.x >= showsHi.x) return {0, 0, 0, 0};
+    const Bounds shows = Uncovered({lo, hi}, rects);
+    if (IsEmpty(shows)) return {0, 0, 0, 0};
     // Out to whole pixels, so every pixel an uncovered part touches is inside.
-    const glm::ivec2 p0 = glm::ivec2(glm::floor(fit.ToFramebuffer(showsLo))), p1 = glm::ivec2(glm::ceil(fit.ToFramebuffer(showsHi)));
+    const glm::ivec2 p0 = glm::ivec2(glm::floor(fit.ToFramebuffer(shows[0]))), p1 = glm::ivec2(glm::ceil(fit.ToFramebuffer(shows[1])));
     return {std::max(p0.x, 0), std::max(p0.y, 0), std::min(p1.x, whole.z), std::min(p1.y, whole.w)};
 }
 
