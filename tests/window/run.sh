@@ -156,7 +156,13 @@ check "F11 again comes back to the window" waitfor 540x960 geometry
 check "... and out of full screen" waitfor windowed full_state
 
 # Closing saves: the save file, taken away before, is written again on the way out.
-sleep 8  # without taps the avatar soon falls: a game over with a score
+# Without taps the avatar soon falls: a game over with a score, which the game saves at once. How soon depends on
+# the random track, so wait for that save (20 s at most) before taking it away.
+best_saved() {
+  "$build/quorvanta-save" show "$data/data.bin" 2>/dev/null |
+    python3 -c 'import json,sys; sys.exit(0 if json.load(sys.stdin)["bestScore"] > 0 else 1)' 2>/dev/null
+}
+for _ in $(seq 40); do best_saved && break; sleep 0.5; done
 rm -f "$data/data.bin"
 wmctrl -i -c "$win"
 for _ in $(seq 100); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
