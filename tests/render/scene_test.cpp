@@ -2,6 +2,8 @@
 // back faces, fog, emissive/unlit, transparency order, particles, and instancing matching single draws.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <glm/ext/matrix_transform.hpp>
 
 #include "host/render/view.hpp"
@@ -256,6 +258,75 @@ TEST_F(Scene, CullsWhatCannotShowButKeepsWhatOverlapsTheView) {
 // Fog culling goes by the nearest point of each item's box, not its bounding sphere: a long plank lying across
 // the view beyond the fog's end goes, though its sphere reaches into the fog; one reaching from beyond the end
 // to well inside it stays, turned or not.
+// A rolling grid of `cells` x `cells` squares over the unit square (y up), each square its own two faces.
+hr::MeshData Hills(int cells) {
+    hr::MeshData m;
+    auto height = [](float x, float z) { return 0.04f * std::sin(x * 9.0f) * std::cos(z * 7.0f); };
+    for (int i = 0; i < cells; ++i) {
+        for (int j = 0; j < cells; ++j) {
+            const float x0 = -0.5f + static_cast<float>(i) / cells, x1 = x0 + 1.0f / cells;
+            const float z0 = -0.5f + static_cast<float>(j) / cells, z1 = z0 + 1.0f / cells;
+            for (glm::vec2 p : {glm::vec2(x0, z0), glm::vec2(x0, z1), glm::vec2(x1, z1), glm::vec2(x0, z0),
+                                glm::vec2(x1, z1), glm::vec2(x1, z0)}) {
+                m.indices.push_back(static_cast<std::uint32_t>(m.vertices.size()));
+                m.vertices.push_back({{p.x, height(p.x, p.y), p.y}, {0, 1, 0}, {0.5f, 0.8f, 0.4f, 1}});
+            }
+        }
+    }
+    return m;
+}
+
+// A far layer reaching past the fog's end draws without its triangles wholly beyond the end, and looks the same:
+// they showed the sky's colour, over what lay behind them and was as fogged. The same layer from a mesh too
+// small to be cut, scaled up to the same size, is the reference; a mountain stands behind part of it.
+TEST_F(Scene, TrianglesWhollyPastTheFogsEndAreLeftOutAndNothingShows) {
+    frame.camera.position = {0, 12, 0};
+    frame.camera.rotation = hr::RotationFromEuler(0, 12);
+    frame.fog = {.enabled = true, .start = 40, .end = 160};
+    const hr::MeshData unit = Hills(24);
+    hr::MeshData big = unit;
+    for (hr::Vertex& v : big.vertices) v.position *= 400.0f;
+    const hr::MeshHandle cut = renderer.Upload(big), whole = renderer.Upload(unit);
+    const hr::MeshHandle peak = renderer.Upload(hr::Cone({.radius = 0.5f, .height = 1.0f, .color = {0.8f, 0.8f, 0.9f, 1}}));
+    ASSERT_TRUE(cut && whole && peak);
+    const hr::DrawItem mountain{peak, {}, At({-40, -20, 150}, glm::vec3(90, 60, 90))};
+    frame.fog.enabled = false;
+    frame.items = {{cut, {}, At({0, -20, 180})}};
+    const Image plainBefore = Render();
+    frame.fog.enabled = true;
+
+    frame.items = {{whole, {}, At({0, -20, 180}, glm::vec3(400, 400, 400))}, mountain};
+    const Image reference = Render();
+    const int allTriangles = renderer.LastStats().meshTriangles;
+    frame.items = {{cut, {}, At({0, -20, 180})}, mountain};
+    const Image drawn = Render();
+    EXPECT_LT(renderer.LastStats().meshTriangles, allTriangles * 3 / 4) << "a good part of the layer is past the end";
+    EXPECT_GT(renderer.LastStats().meshTriangles, 0);
+    EXPECT_EQ(renderer.LastStats().culledItems, 0);
+
+    int differ = 0;
+    for (int y = 0; y < 960; ++y) {
+        for (int x = 0; x < 540; ++x) {
+            ASSERT_TRUE(render_test::Near(drawn.At(x, y), reference.At(x, y), 8)) << x << "," << y;
+            differ += drawn.At(x, y) != reference.At(x, y);
+        }
+    }
+    EXPECT_LT(differ, 540 * 960 / 4);
+
+    // Without fog the same mesh draws whole again, from its own indices, as it did before it was cut.
+    frame.fog.enabled = false;
+    frame.items = {{cut, {}, At({0, -20, 180})}};
+    EXPECT_TRUE(Render().rgba == plainBefore.rgba);
+    EXPECT_EQ(renderer.LastStats().meshTriangles, 24 * 24 * 2);
+    frame.fog.enabled = true;
+
+    // Wholly past the end, the layer goes as a whole, as one item.
+    frame.items = {{cut, {}, At({0, -20, 800})}};
+    Render();
+    EXPECT_EQ(renderer.LastStats().culledItems, 1);
+    EXPECT_EQ(renderer.LastStats().meshTriangles, 0);
+}
+
 TEST_F(Scene, FogCullingUsesTheNearestPointOfTheBox) {
     frame.fog = {.enabled = true, .start = 10, .end = 50};
     const glm::mat4 turned = glm::rotate(At({0, -3, 80}), glm::radians(90.0f), glm::vec3(0, 1, 0));

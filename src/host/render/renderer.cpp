@@ -29,6 +29,7 @@
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "host/render/fog_cut.hpp"
 #include "host/render/font_cache.hpp"
 #include "host/render/gl.hpp"
 #include "host/render/mipmaps.hpp"
@@ -65,6 +66,17 @@ struct GpuMesh {
     glm::vec3 centre{0.0f};  // bounding box (centre, half size) and sphere in mesh space, for culling
     glm::vec3 half{0.0f};
     float radius = 0.0f;
+    std::shared_ptr<const FogCutMesh> fogCut;  // its corners, for a mesh big enough to reach past the fog
+};
+
+// A mesh this big (its bounding sphere's radius) can lie partly past the fog's end and keeps its corners to leave
+// the fogged triangles out; smaller ones are left out or drawn whole.
+constexpr float kFogCutRadius = 10.0f;
+
+// An opaque item drawn with only its triangles short of the fog's end, from `first` in the frame's cut indices.
+struct FogCutDraw {
+    int item = 0;
+    std::size_t first = 0, count = 0;
 };
 
 void ComputeBounds(const MeshData& mesh, GpuMesh& m) {
@@ -259,6 +271,8 @@ struct Renderer::Impl {
 
     GLuint instanceBuffer = 0;
     std::size_t instanceCapacity = 0;
+    GLuint fogCutBuffer = 0;
+    std::size_t fogCutCapacity = 0;
     GLuint particleVao = 0, particleCorners = 0, particleBuffer = 0;
     std::size_t particleCapacity = 0;
     GLuint uiVao = 0, uiBuffer = 0;
@@ -296,6 +310,9 @@ struct Renderer::Impl {
     std::vector<const GpuMesh*> itemMesh;
     std::unordered_map<std::uint64_t, int> groupOf;
     std::vector<float> depths;
+    std::vector<FogCutDraw> fogCutDraws;
+    std::vector<std::uint32_t> fogCutIndices;
+    std::vector<std::uint8_t> fogCutScratch;
     std::vector<ParticleData> particles;
     std::vector<int> particleOrder;
     UiGeometry ui;
@@ -449,6 +466,7 @@ bool Renderer::Impl::InitGl() {
     }
 
     glGenBuffers(1, &instanceBuffer);
+    glGenBuffers(1, &fogCutBuffer);
 
     // Particles: one quad, instanced.
     glGenVertexArrays(1, &particleVao);
@@ -609,8 +627,8 @@ void Renderer::Shutdown() {
         }
         for (auto& [id, t] : r.textures) glDeleteTextures(1, &t.id);
         r.DestroyTargets();
-        const GLuint buffers[] = {r.instanceBuffer, r.particleCorners, r.particleBuffer, r.uiBuffer};
-        glDeleteBuffers(4, buffers);
+        const GLuint buffers[] = {r.instanceBuffer, r.fogCutBuffer, r.particleCorners, r.particleBuffer, r.uiBuffer};
+        glDeleteBuffers(5, buffers);
         const GLuint vaos[] = {r.particleVao, r.uiVao};
         glDeleteVertexArrays(2, vaos);
         const GLuint tex[] = {r.whiteTexture, r.glyphTexture};
@@ -677,7 +695,17 @@ MeshHandle Renderer::Upload(const MeshData& mesh) {
         glVertexAttribDivisor(a, 1);
     }
     glBindVertexArray(0);
-    r.meshes[handle.id] = m;
+    if (m.radius >= kFogCutRadius) {
+        try {
+            auto cut = std::make_shared<FogCutMesh>();
+            cut->positions.reserve(vertices.size());
+            for (const GpuVertex& v : vertices) cut->positions.push_back(v.position);
+            cut->indices = std::move(indices);
+            m.fogCut = std::move(cut);
+        } catch (const std::exception&) {  // without it the mesh is just drawn whole
+        }
+    }
+    r.meshes[handle.id] = std::move(m);
     return handle;
 }
 
@@ -829,8 +857,11 @@ void Renderer::Impl::DrawScene(const FrameDesc& frame) {
     depths.assign(frame.items.size(), 0.0f);
     itemGroup.assign(frame.items.size(), -1);
     itemMesh.assign(frame.items.size(), nullptr);
+    fogCutDraws.clear();
+    fogCutIndices.clear();
     // Skip what cannot show: outside the view, or wholly beyond the fog's end (it would be background colour),
-    // judged by the nearest point of each item's box.
+    // judged by the nearest point of each item's box. Of a big opaque item that reaches past the fog's end, only
+    // the triangles short of it are drawn (see fog_cut.hpp).
     const std::array<glm::vec4, 6> planes = FrustumPlanes(viewProj);
     const float fogEnd = frame.fog.enabled ? std::max(frame.fog.end, frame.fog.start) : -1.0f;
     for (std::size_t i = 0; i < frame.items.size(); ++i) {
@@ -852,6 +883,22 @@ void Renderer::Impl::DrawScene(const FrameDesc& frame) {
         }
         itemMesh[i] = &mesh;
         depths[i] = (view * glm::vec4(centre, 1.0f)).z;
+        if (mesh.fogCut && fogEnd >= 0.0f && !item.material.transparent &&
+            glm::length(camera.position - centre) + glm::length(box.axis[0]) + glm::length(box.axis[1]) +
+                    glm::length(box.axis[2]) > fogEnd) {
+            const std::size_t first = fogCutIndices.size();
+            const std::size_t kept = KeepWithinFog(*mesh.fogCut, item.model, camera.position, fogEnd, fogCutIndices,
+                                                   fogCutScratch);
+            if (kept == 0) {
+                ++stats.culledItems;
+                continue;
+            }
+            if (kept < static_cast<std::size_t>(mesh.indexCount)) {
+                fogCutDraws.push_back({static_cast<int>(i), first, kept});
+                continue;
+            }
+            fogCutIndices.resize(first);  // nothing to leave out: drawn with its batch
+        }
         (item.material.transparent ? transparentOrder : opaqueOrder).push_back(static_cast<int>(i));
     }
     auto depthOf = [&](int i) { return depths[static_cast<std::size_t>(i)]; };
@@ -875,7 +922,7 @@ void Renderer::Impl::DrawScene(const FrameDesc& frame) {
         next += groupCounts[g];
     }
     const std::size_t opaqueBatches = batches.size();
-    instances.resize(static_cast<std::size_t>(next) + transparentOrder.size());
+    instances.resize(static_cast<std::size_t>(next) + transparentOrder.size() + fogCutDraws.size());
     auto fill = [](InstanceData& d, const DrawItem& item) {
         d.model = item.model;
         d.color = item.material.color;
@@ -894,6 +941,8 @@ void Renderer::Impl::DrawScene(const FrameDesc& frame) {
         fill(instances[static_cast<std::size_t>(next++)], item);
         ++batches.back().count;
     }
+    const int firstCut = next;
+    for (const FogCutDraw& d : fogCutDraws) fill(instances[static_cast<std::size_t>(next++)], frame.items[static_cast<std::size_t>(d.item)]);
     Stream(GL_ARRAY_BUFFER, instanceBuffer, instanceCapacity, instances.data(), instances.size() * sizeof(InstanceData));
 
     glUseProgram(meshProgram);
@@ -927,6 +976,26 @@ void Renderer::Impl::DrawScene(const FrameDesc& frame) {
         }
     };
     drawBatches(0, opaqueBatches);
+    // The cut items come last of the opaque ones: they reach the farthest. The cut indices go through each
+    // item's own vertex array (whose index buffer is then put back), as WebGL keeps index buffers to that use.
+    for (std::size_t c = 0; c < fogCutDraws.size(); ++c) {
+        const FogCutDraw& d = fogCutDraws[c];
+        const GpuMesh& mesh = *itemMesh[static_cast<std::size_t>(d.item)];
+        glBindVertexArray(mesh.vao);
+        if (c == 0) {
+            Stream(GL_ELEMENT_ARRAY_BUFFER, fogCutBuffer, fogCutCapacity, fogCutIndices.data(),
+                   fogCutIndices.size() * sizeof(std::uint32_t));
+        } else {
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, fogCutBuffer);
+        }
+        BindInstanceAttributes(static_cast<std::size_t>(firstCut + static_cast<int>(c)) * sizeof(InstanceData));
+        glUniform1i(meshU.mode, static_cast<int>(ModeOf(frame.items[static_cast<std::size_t>(d.item)].material)));
+        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(d.count), GL_UNSIGNED_INT,
+                                reinterpret_cast<const void*>(d.first * sizeof(std::uint32_t)), 1);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.ebo);
+        ++stats.meshDrawCalls;
+        stats.meshTriangles += static_cast<int>(d.count / 3);
+    }
     // A fogged scene stands in the open: its background is a sky whose colours the fog also fades into. It goes
     // after the opaque meshes, so it shades only the pixels they leave uncovered.
     if (frame.fog.enabled) {
