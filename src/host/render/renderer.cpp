@@ -964,15 +964,20 @@ void Renderer::Impl::DrawScene(const FrameDesc& frame) {
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);  // see mesh.hpp: clockwise seen from outside in the left-handed world
     glDisable(GL_BLEND);
+    // One draw of the bound vertex array's mesh: `count` indices from `firstIndex` of its index buffer.
+    auto drawMesh = [&](ShadeMode mode, int firstInstance, int instanceCount, std::size_t firstIndex, std::size_t count) {
+        BindInstanceAttributes(static_cast<std::size_t>(firstInstance) * sizeof(InstanceData));
+        glUniform1i(meshU.mode, static_cast<int>(mode));
+        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                                reinterpret_cast<const void*>(firstIndex * sizeof(std::uint32_t)), instanceCount);
+        ++stats.meshDrawCalls;
+        stats.meshTriangles += static_cast<int>(count / 3) * instanceCount;
+    };
     auto drawBatches = [&](std::size_t from, std::size_t to) {
         for (std::size_t b = from; b < to; ++b) {
             const Batch& batch = batches[b];
             glBindVertexArray(batch.mesh->vao);
-            BindInstanceAttributes(static_cast<std::size_t>(batch.firstInstance) * sizeof(InstanceData));
-            glUniform1i(meshU.mode, static_cast<int>(batch.mode));
-            glDrawElementsInstanced(GL_TRIANGLES, batch.mesh->indexCount, GL_UNSIGNED_INT, nullptr, batch.count);
-            ++stats.meshDrawCalls;
-            stats.meshTriangles += batch.mesh->indexCount / 3 * batch.count;
+            drawMesh(batch.mode, batch.firstInstance, batch.count, 0, static_cast<std::size_t>(batch.mesh->indexCount));
         }
     };
     drawBatches(0, opaqueBatches);
@@ -988,13 +993,9 @@ void Renderer::Impl::DrawScene(const FrameDesc& frame) {
         } else {
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, fogCutBuffer);
         }
-        BindInstanceAttributes(static_cast<std::size_t>(firstCut + static_cast<int>(c)) * sizeof(InstanceData));
-        glUniform1i(meshU.mode, static_cast<int>(ModeOf(frame.items[static_cast<std::size_t>(d.item)].material)));
-        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(d.count), GL_UNSIGNED_INT,
-                                reinterpret_cast<const void*>(d.first * sizeof(std::uint32_t)), 1);
+        drawMesh(ModeOf(frame.items[static_cast<std::size_t>(d.item)].material), firstCut + static_cast<int>(c), 1,
+                 d.first, d.count);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.ebo);
-        ++stats.meshDrawCalls;
-        stats.meshTriangles += static_cast<int>(d.count / 3);
     }
     // A fogged scene stands in the open: its background is a sky whose colours the fog also fades into. It goes
     // after the opaque meshes, so it shades only the pixels they leave uncovered.
