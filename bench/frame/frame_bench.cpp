@@ -222,8 +222,8 @@ int main(int argc, char** argv) {
     content::SetRunAutoplay(w.rt(), true);
     w.RunUntil([&] { return w.Control()->isStart; }, 5);
     std::printf("frame_bench: 540x960 offscreen, %d frames a side, ours and the replay taking turns\n", frames);
-    std::printf("%-8s %-10s %8s %8s %8s %8s %7s %7s %9s\n", "level", "drawn by", "median", "p90", "p99", "max", "items", "culled",
-                "triangles");
+    std::printf("%-8s %-10s %8s %8s %8s %8s %7s %7s %9s %8s\n", "level", "drawn by", "median", "p90", "p99", "max", "items",
+                "culled", "triangles", "sky rows");
     for (int level : {0, 3}) {
         if (level == 0)
             w.Seconds(5);
@@ -260,10 +260,10 @@ int main(int argc, char** argv) {
         }
         const hr::FrameStats& st = renderer.LastStats();
         const Figures a = Of(ours), b = Of(bare);
-        std::printf("%-8d %-10s %8.2f %8.2f %8.2f %8.2f %7d %7d %9d\n", level, "game", a.median, a.p90, a.p99, a.max, st.items,
-                    st.culledItems, st.meshTriangles);
-        std::printf("%-8d %-10s %8.2f %8.2f %8.2f %8.2f %7zu %7d %9d\n", level, "replay", b.median, b.p90, b.p99, b.max,
-                    rec.frame.items.size(), 0, replay.Vertices(rec) / 3);
+        std::printf("%-8d %-10s %8.2f %8.2f %8.2f %8.2f %7d %7d %9d %8d\n", level, "game", a.median, a.p90, a.p99, a.max,
+                    st.items, st.culledItems, st.meshTriangles, st.skyRows);
+        std::printf("%-8d %-10s %8.2f %8.2f %8.2f %8.2f %7zu %7d %9d %8s\n", level, "replay", b.median, b.p90, b.p99, b.max,
+                    rec.frame.items.size(), 0, replay.Vertices(rec) / 3, "-");
         std::printf("%-8d ratio      %8.2fx   (goal <= 1.3x; on 2 cores also median <= 4.0 ms, p99 <= 8.3 ms)\n", level,
                     a.median / b.median);
     }

@@ -30,6 +30,14 @@ struct MeshRenderer : Component {
     float farFrom = 0;
 };
 
+// Vouches that the object's meshes make one unbroken opaque ground, facing up, over `area` (min x, min z, max x,
+// max z of the object's local x/z plane), nowhere below local y 0 nor above `top`: a field of hills, say. The
+// renderer then leaves the sky out of the screen rows that see only this ground (see render/sky_rows.hpp).
+struct GroundCover : Component {
+    Vec4 area{0};
+    float top = 0;
+};
+
 struct Camera : Component {
     Color background = Color(0.56f, 0.80f, 0.95f);
     float fieldOfView = 40;  // vertical, degrees

@@ -316,4 +316,35 @@ TEST(Backdrop, FourLooksWithMeshesAndNoColliders) {
     EXPECT_LT(plane.size().z, 1.0f) << "upright, facing the camera";
 }
 
+// The hills vouch that they hide the sky below their horizon: every corner lies between the cover's base and
+// top, every triangle faces up and lies inside its area, and together they fill it, with no gap.
+TEST(Backdrop, TheHillsAreTheUnbrokenGroundTheyVouchFor) {
+    host::TemplateLibrary lib;
+    const art::Backdrop b = art::BuildBackdrop(lib);
+    const auto* cover = b.bgGround->GetComponent<host::GroundCover>();
+    ASSERT_NE(cover, nullptr);
+    const glm::vec4 a = cover->area;
+    std::vector<host::MeshRenderer*> patches;
+    b.bgGround->GetComponentsInChildren(patches, true);
+    ASSERT_GT(patches.size(), 1u);
+    double filled = 0;
+    for (const host::MeshRenderer* mr : patches) {
+        const glm::mat4 toGround = mr->gameObject()->transform().localToWorldMatrix();  // under a root at rest
+        const auto& v = mr->mesh->vertices;
+        for (std::size_t i = 0; i + 2 < mr->mesh->indices.size(); i += 3) {
+            Vec3 p[3];
+            for (int k = 0; k < 3; ++k) {
+                p[k] = Vec3(toGround * glm::vec4(v[mr->mesh->indices[i + k]].position, 1.0f));
+                ASSERT_GE(p[k].y, 0.0f);
+                ASSERT_LE(p[k].y, cover->top);
+                ASSERT_TRUE(p[k].x >= a.x && p[k].x <= a.z && p[k].z >= a.y && p[k].z <= a.w);
+            }
+            const float up = glm::cross(p[1] - p[0], p[2] - p[0]).y;
+            ASSERT_GT(up, 0.0f) << "faces up";
+            filled += 0.5 * up;
+        }
+    }
+    EXPECT_NEAR(filled, double(a.z - a.x) * (a.w - a.y), 1.0);
+}
+
 }  // namespace

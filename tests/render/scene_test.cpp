@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include <glm/ext/matrix_transform.hpp>
 
@@ -21,11 +22,12 @@ glm::mat4 At(glm::vec3 p, glm::vec3 scale = glm::vec3(1.0f)) {
 class Scene : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(render_test::InitHeadless(renderer));
+        ASSERT_TRUE(render_test::InitHeadless(renderer, 540, 960, Msaa()));
         box = renderer.Upload(hr::Box());
         ASSERT_TRUE(box);
         frame.camera.background = {0.55f, 0.78f, 0.95f, 1.0f};
     }
+    virtual int Msaa() const { return 4; }
     glm::ivec4 Background() const { return render_test::ToBytes(frame.camera.background); }
     Image Render() { return render_test::Render(renderer, frame); }
     glm::vec2 Project(glm::vec3 p) const { return render_test::Project(frame.camera, p, {540, 960}); }
@@ -325,6 +327,50 @@ TEST_F(Scene, TrianglesWhollyPastTheFogsEndAreLeftOutAndNothingShows) {
     Render();
     EXPECT_EQ(renderer.LastStats().culledItems, 1);
     EXPECT_EQ(renderer.LastStats().meshTriangles, 0);
+}
+
+// Drawn as software GL draws the game, one sample a pixel: with several, llvmpipe leaves a rare sample
+// between two triangles that share an edge, where the sky (or, left out, the clear colour) shows.
+class SingleSampleScene : public Scene {
+protected:
+    int Msaa() const override { return 0; }
+};
+
+// The sky is left out of the rows that see only a vouched-for ground, and the picture stays the same: looking
+// down the ground, turned to see past its edge, rolled, from below its top, and straight down onto it.
+TEST_F(SingleSampleScene, RowsThatSeeOnlyGroundGoWithoutTheSkyAndTheSameShows) {
+    frame.fog = {.enabled = true, .start = 40, .end = 160};
+    hr::MeshData big = Hills(24);
+    for (hr::Vertex& v : big.vertices) v.position *= 400.0f;  // 400 across, heights within 16 of 0
+    const hr::MeshHandle ground = renderer.Upload(big);
+    ASSERT_TRUE(ground);
+    frame.items = {{ground, {}, At({0, -20, 120})}};
+    const hr::GroundCover cover{At({0, -36, 120}), {-200, -200, 200, 200}, 32};
+    struct Pose {
+        const char* what;
+        glm::vec3 eye;
+        glm::quat rotation;
+        bool fewer;  // rows than the screen's
+    };
+    for (const Pose& p : {Pose{"down the ground", {0, 12, 0}, hr::RotationFromEuler(0, 20), true},
+                          Pose{"past its edge", {120, 12, 60}, hr::RotationFromEuler(70, 15), true},
+                          Pose{"rolled", {0, 12, 0}, hr::RotationFromEuler(0, 20, 25), true},
+                          Pose{"from below its top", {0, -8, 0}, hr::RotationFromEuler(0, 20), false},
+                          Pose{"straight down", {0, 30, 120}, hr::RotationFromEuler(0, 89), true}}) {
+        frame.camera.position = p.eye;
+        frame.camera.rotation = p.rotation;
+        frame.grounds.clear();
+        const Image whole = Render();
+        EXPECT_EQ(renderer.LastStats().skyRows, 960) << p.what;
+        frame.grounds = {cover};
+        const Image banded = Render();
+        const int rows = renderer.LastStats().skyRows;
+        EXPECT_EQ(rows < 960, p.fewer) << p.what << ": " << rows << " rows";
+        int differ = 0;
+        for (std::size_t i = 0; i < whole.rgba.size(); i += 4)
+            differ += std::memcmp(&whole.rgba[i], &banded.rgba[i], 4) != 0;
+        EXPECT_EQ(differ, 0) << p.what << ": " << rows << " rows";
+    }
 }
 
 TEST_F(Scene, FogCullingUsesTheNearestPointOfTheBox) {

@@ -167,8 +167,18 @@ Backdrop BuildBackdrop(host::TemplateLibrary& lib) {
     MeshChild(lib, b.bgPlane, "model", GradientPlane(), {.unlit = true});
 
     b.bgGround = lib.NewObject("bgGround");
-    for (int i = 0; i < kGroundCells; i += kPatchCells)
-        for (int j = 0; j < kGroundCells; j += kPatchCells) MeshChild(lib, b.bgGround, "model", HillPatch(i, j));
+    float top = 0;
+    for (int i = 0; i < kGroundCells; i += kPatchCells) {
+        for (int j = 0; j < kGroundCells; j += kPatchCells) {
+            const MeshKit patch = HillPatch(i, j);
+            for (const auto& v : patch.data.vertices) top = std::max(top, v.position.y);
+            MeshChild(lib, b.bgGround, "model", patch);
+        }
+    }
+    // The patches tile the square without a gap, so the sky need not be drawn where they are seen.
+    auto* cover = b.bgGround->AddComponent<host::GroundCover>();
+    cover->area = host::Vec4(-kGroundSize * 0.5f, -kGroundSize * 0.5f, kGroundSize * 0.5f, kGroundSize * 0.5f);
+    cover->top = top;
     b.bgGround->AddComponent<WorldTint>()->tints = kHillTints;
 
     b.cloud = lib.NewObject("cloud");

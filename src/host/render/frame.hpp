@@ -72,6 +72,15 @@ struct FogDesc {
     float end = 160.0f;
 };
 
+// Opaque ground the scene vouches for: its meshes make one unbroken surface, facing up, over `area` of the
+// local x/z plane of `model`, nowhere below local y 0 nor above `top` (a field of hills, say). The sky pass
+// leaves out the screen rows that see only such ground short of the fog's end (see sky_rows.hpp).
+struct GroundCover {
+    glm::mat4 model{1.0f};
+    glm::vec4 area{0.0f};  // local min x, min z, max x, max z
+    float top = 0.0f;
+};
+
 enum class HAlign { Left, Center, Right };
 enum class VAlign { Top, Middle, Bottom };
 
@@ -114,6 +123,7 @@ struct FrameDesc {
     LightDesc light{};
     FogDesc fog{};
     std::vector<DrawItem> items{};
+    std::vector<GroundCover> grounds{};
     std::vector<ParticleInstance> particles{};
     std::vector<UIItem> ui{};
     std::vector<UpcomingText> upcomingText{};
@@ -126,6 +136,7 @@ struct FrameStats {
     int culledItems = 0;     // accepted but outside the view or wholly beyond the fog
     int meshDrawCalls = 0;   // instanced draw calls for meshes
     int meshTriangles = 0;   // triangles those calls draw (on software GL a frame's cost follows this)
+    int skyRows = 0;         // screen rows the sky pass covered, from the top (0 without fog)
     int particleDrawCalls = 0;
     int uiDrawCalls = 0;
     int uiQuads = 0;

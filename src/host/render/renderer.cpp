@@ -35,6 +35,7 @@
 #include "host/render/mipmaps.hpp"
 #include "host/render/shaders.hpp"
 #include "host/render/sky.hpp"
+#include "host/render/sky_rows.hpp"
 #include "host/render/ui_geometry.hpp"
 #include "host/render/view.hpp"
 
@@ -288,6 +289,7 @@ struct Renderer::Impl {
     bool unpaced = false;     // hidden or offscreen: no display paces the swaps
     bool hasFrame = false;
     bool sceneWarm = false;   // the 3D pass has been drawn once (its shaders are prepared)
+    glm::ivec4 sceneRect{0};  // where the 3D pass draws this frame (see ScissorTo)
     // The driver prepares the particles' shaders at their first draw, some 5 ms on a software rasteriser. Unless
     // particles have been drawn by then, the kWarmParticlesIn-th frame the UI hides the whole 3D pass in (the
     // start's closed curtain, a light frame) draws one that shows nowhere, so the first puffs of a run, in its
@@ -322,6 +324,8 @@ struct Renderer::Impl {
     bool EnsureTargets();
     void BindInstanceAttributes(std::size_t byteOffset) const;
     void DrawScene(const FrameDesc& frame);
+    // Limits drawing to `rect` (pixels x0, y0, x1, y1, rows from the top), or lifts the limit for the whole target.
+    void ScissorTo(const glm::ivec4& rect);
     void ClearTarget(GLuint target, const glm::vec4& background);  // colour and depth, the whole target
     // `warm`: with no particles, draws one that shows nowhere, so the driver prepares the shaders now.
     void DrawParticles(const FrameDesc& frame, const glm::mat4& view, const glm::mat4& viewProj, bool warm);
@@ -801,14 +805,10 @@ void Renderer::Impl::DrawFrame(const FrameDesc& frame) {
             ClearTarget(FrameTarget(), frame.camera.background);
             if (!particlesWarm && ++hiddenFrames >= kWarmParticlesIn) WarmParticles(frame);
         } else {
-            const glm::ivec4 drawn = hidden ? glm::ivec4(0, 0, 1, 1) : shows;
-            const bool scissored = drawn != glm::ivec4(0, 0, targetSize.x, targetSize.y);
-            if (scissored) {
-                glEnable(GL_SCISSOR_TEST);
-                glScissor(drawn.x, targetSize.y - drawn.w, drawn.z - drawn.x, drawn.w - drawn.y);  // GL rows bottom-up
-            }
+            sceneRect = hidden ? glm::ivec4(0, 0, 1, 1) : shows;
+            ScissorTo(sceneRect);
             DrawScene(frame);
-            if (scissored) glDisable(GL_SCISSOR_TEST);
+            ScissorTo({0, 0, targetSize.x, targetSize.y});
             if (hidden) ClearTarget(FrameTarget(), frame.camera.background);
             sceneWarm = true;
         }
@@ -825,6 +825,15 @@ void Renderer::Impl::DrawFrame(const FrameDesc& frame) {
         Log("frame dropped: ", e.what());
         glBindVertexArray(0);
     }
+}
+
+void Renderer::Impl::ScissorTo(const glm::ivec4& rect) {
+    if (rect == glm::ivec4(0, 0, targetSize.x, targetSize.y)) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(rect.x, targetSize.y - rect.w, std::max(rect.z - rect.x, 0), std::max(rect.w - rect.y, 0));  // GL rows bottom-up
 }
 
 void Renderer::Impl::ClearTarget(GLuint target, const glm::vec4& background) {
@@ -998,9 +1007,18 @@ void Renderer::Impl::DrawScene(const FrameDesc& frame) {
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.ebo);
     }
     // A fogged scene stands in the open: its background is a sky whose colours the fog also fades into. It goes
-    // after the opaque meshes, so it shades only the pixels they leave uncovered.
+    // after the opaque meshes, so it shades only the pixels they leave uncovered, and it leaves out the rows
+    // that see only ground. That ground is met short of the fog's end by a margin: a triangle is drawn when a
+    // corner is short of the end, and the middle of an edge comes at most a few units closer than its ends.
     if (frame.fog.enabled) {
-        sky.Draw(viewProj, glm::vec3(camera.background), sunDir);
+        stats.skyRows = SkyRows(glm::inverse(viewProj), camera.position, targetSize,
+                                fogEnd - std::max(2.0f, 0.03f * fogEnd), frame.grounds);
+        const glm::ivec4 skyRect(sceneRect.x, sceneRect.y, sceneRect.z, std::min(sceneRect.w, stats.skyRows));
+        if (skyRect.w > skyRect.y) {
+            ScissorTo(skyRect);
+            sky.Draw(viewProj, glm::vec3(camera.background), sunDir);
+            ScissorTo(sceneRect);
+        }
         glUseProgram(meshProgram);
         glEnable(GL_CULL_FACE);
     }

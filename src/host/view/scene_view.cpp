@@ -138,6 +138,8 @@ struct Collector {
                     cameraObject = o;
                     cameraWorld = world;
                 }
+            } else if (auto* g = dynamic_cast<const GroundCover*>(c.get())) {
+                frame.grounds.push_back({world, g->area, g->top});
             } else if (auto* l = dynamic_cast<const Light*>(c.get())) {
                 if (!light) light = l;
             }
@@ -149,6 +151,7 @@ struct Collector {
 
 void SceneView::Build(Runtime& rt, render::FrameDesc& frame) {
     frame.items.clear();
+    frame.grounds.clear();
     frame.particles.clear();
     frame.ui.clear();
     frame.upcomingText.clear();
