@@ -55,17 +55,21 @@ int SkyRows(const glm::mat4& inverseViewProj, glm::vec3 eye, glm::ivec2 size, fl
         const glm::vec3 nearW = glm::mix(w.nearTop, w.nearBottom, k), farW = glm::mix(w.farTop, w.farBottom, k);
         return glm::distance(nearW + (farW - nearW) * t, eye) <= reach;
     };
-    // A row is the ground's when, at both of its edges, both ends meet one cover: so does all between.
-    auto seen = [&](const Cover& c, int edge) {
+    // A row is the ground's when, at both of its edges, both ends meet one cover: so does all between. Each
+    // edge is the lower one of the row above, so it is looked at once a cover.
+    std::vector<char> below(covers.size()), above(covers.size());
+    auto seen = [&](int edge, std::vector<char>& out) {
         const float k = static_cast<float>(edge) / size.y;
-        return meets(c, 0, k) && meets(c, 1, k);
+        for (std::size_t c = 0; c < covers.size(); ++c) out[c] = meets(covers[c], 0, k) && meets(covers[c], 1, k);
     };
+    seen(size.y, below);
     int covered = 0;
-    while (covered < size.y) {
-        const int bottom = size.y - covered;  // the row's lower edge, counted from the top
-        if (!std::any_of(covers.begin(), covers.end(), [&](const Cover& c) { return seen(c, bottom) && seen(c, bottom - 1); }))
-            break;
-        ++covered;
+    for (; covered < size.y; ++covered) {
+        seen(size.y - covered - 1, above);
+        bool any = false;
+        for (std::size_t c = 0; c < covers.size(); ++c) any = any || (below[c] && above[c]);
+        if (!any) break;
+        std::swap(below, above);
     }
     return covered == 0 ? size.y : size.y - covered + 1;
 }
