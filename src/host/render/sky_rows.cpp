@@ -7,8 +7,8 @@ namespace host::render {
 namespace {
 
 // The rays through one side of the screen (left or right), from the near plane to the far one, at its top and
-// at its bottom, in the world and in a cover's space. Near and far points go linearly down the side: each lies
-// on a plane, and the inverse projection keeps planes.
+// at its bottom, in the world and in a cover's space. Near and far points go linearly down the side: on either
+// plane the inverse perspective divides by the same w, which depends on depth alone.
 struct Side {
     glm::vec3 nearTop, nearBottom, farTop, farBottom;
     Side In(const glm::mat4& m) const {
