@@ -289,7 +289,6 @@ struct Renderer::Impl {
     bool unpaced = false;     // hidden or offscreen: no display paces the swaps
     bool hasFrame = false;
     bool sceneWarm = false;   // the 3D pass has been drawn once (its shaders are prepared)
-    glm::ivec4 sceneRect{0};  // where the 3D pass draws this frame (see ScissorTo)
     // The driver prepares the particles' shaders at their first draw, some 5 ms on a software rasteriser. Unless
     // particles have been drawn by then, the kWarmParticlesIn-th frame the UI hides the whole 3D pass in (the
     // start's closed curtain, a light frame) draws one that shows nowhere, so the first puffs of a run, in its
@@ -323,7 +322,8 @@ struct Renderer::Impl {
     void DestroyTargets();
     bool EnsureTargets();
     void BindInstanceAttributes(std::size_t byteOffset) const;
-    void DrawScene(const FrameDesc& frame);
+    // `sceneRect`: where the pass draws (pixels x0, y0, x1, y1, rows from the top), the scissor it is given.
+    void DrawScene(const FrameDesc& frame, const glm::ivec4& sceneRect);
     // Limits drawing to `rect` (pixels x0, y0, x1, y1, rows from the top), or lifts the limit for the whole target.
     void ScissorTo(const glm::ivec4& rect);
     void ClearTarget(GLuint target, const glm::vec4& background);  // colour and depth, the whole target
@@ -805,9 +805,9 @@ void Renderer::Impl::DrawFrame(const FrameDesc& frame) {
             ClearTarget(FrameTarget(), frame.camera.background);
             if (!particlesWarm && ++hiddenFrames >= kWarmParticlesIn) WarmParticles(frame);
         } else {
-            sceneRect = hidden ? glm::ivec4(0, 0, 1, 1) : shows;
+            const glm::ivec4 sceneRect = hidden ? glm::ivec4(0, 0, 1, 1) : shows;
             ScissorTo(sceneRect);
-            DrawScene(frame);
+            DrawScene(frame, sceneRect);
             ScissorTo({0, 0, targetSize.x, targetSize.y});
             if (hidden) ClearTarget(FrameTarget(), frame.camera.background);
             sceneWarm = true;
@@ -845,7 +845,7 @@ void Renderer::Impl::ClearTarget(GLuint target, const glm::vec4& background) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-void Renderer::Impl::DrawScene(const FrameDesc& frame) {
+void Renderer::Impl::DrawScene(const FrameDesc& frame, const glm::ivec4& sceneRect) {
     const CameraDesc& camera = frame.camera;
     const glm::vec2 size(targetSize);
     const glm::mat4 view = ViewMatrix(camera);
@@ -1011,12 +1011,13 @@ void Renderer::Impl::DrawScene(const FrameDesc& frame) {
     // that see only ground. That ground is met short of the fog's end by a margin: a triangle is drawn when a
     // corner is short of the end, and the middle of an edge comes at most a few units closer than its ends.
     if (frame.fog.enabled) {
-        stats.skyRows = SkyRows(glm::inverse(viewProj), camera.position, targetSize,
-                                fogEnd - std::max(2.0f, 0.03f * fogEnd), frame.grounds);
+        const glm::mat4 inverseViewProj = glm::inverse(viewProj);
+        stats.skyRows = SkyRows(inverseViewProj, camera.position, targetSize, fogEnd - std::max(2.0f, 0.03f * fogEnd),
+                                frame.grounds);
         const glm::ivec4 skyRect(sceneRect.x, sceneRect.y, sceneRect.z, std::min(sceneRect.w, stats.skyRows));
         if (skyRect.w > skyRect.y) {
             ScissorTo(skyRect);
-            sky.Draw(viewProj, glm::vec3(camera.background), sunDir);
+            sky.Draw(inverseViewProj, glm::vec3(camera.background), sunDir);
             ScissorTo(sceneRect);
         }
         glUseProgram(meshProgram);

@@ -51,11 +51,10 @@ void SkyPass::Destroy() {
     program_ = vao_ = 0;
 }
 
-void SkyPass::Draw(const glm::mat4& viewProj, const glm::vec3& background, const glm::vec3& sunDir) {
+void SkyPass::Draw(const glm::mat4& inverseViewProj, const glm::vec3& background, const glm::vec3& sunDir) {
     if (!program_) return;
     glUseProgram(program_);
-    const glm::mat4 inverse = glm::inverse(viewProj);
-    glUniformMatrix4fv(inverseViewProj_, 1, GL_FALSE, glm::value_ptr(inverse));
+    glUniformMatrix4fv(inverseViewProj_, 1, GL_FALSE, glm::value_ptr(inverseViewProj));
     glUniform3fv(fogColor_, 1, glm::value_ptr(background));
     glUniform3fv(sunDir_, 1, glm::value_ptr(sunDir));
     glEnable(GL_DEPTH_TEST);

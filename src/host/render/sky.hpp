@@ -51,8 +51,8 @@ public:
     void Destroy();
     // Fills the bound target's colour with the gradient wherever its depth is still the cleared far plane (drawn
     // after the opaque meshes, it shades only the sky that shows), without writing depth. Leaves the depth test
-    // on, as GL_LESS. `sunDir`: where the light travels.
-    void Draw(const glm::mat4& viewProj, const glm::vec3& background, const glm::vec3& sunDir);
+    // on, as GL_LESS. `inverseViewProj` maps clip space to the world; `sunDir`: where the light travels.
+    void Draw(const glm::mat4& inverseViewProj, const glm::vec3& background, const glm::vec3& sunDir);
 
 private:
     GLuint program_ = 0, vao_ = 0;

@@ -17,11 +17,6 @@ struct Side {
     }
 };
 
-struct Cover {
-    const GroundCover* ground;
-    std::array<Side, 2> local;  // left and right
-};
-
 }  // namespace
 
 int SkyRows(const glm::mat4& inverseViewProj, glm::vec3 eye, glm::ivec2 size, float reach,
@@ -34,42 +29,34 @@ int SkyRows(const glm::mat4& inverseViewProj, glm::vec3 eye, glm::ivec2 size, fl
     // The screen's very edges: a row's pixels sample anywhere within it, with several samples a pixel or one.
     const std::array<Side, 2> world = {Side{at(-1, 1, -1), at(-1, -1, -1), at(-1, 1, 1), at(-1, -1, 1)},
                                        Side{at(1, 1, -1), at(1, -1, -1), at(1, 1, 1), at(1, -1, 1)}};
-    std::vector<Cover> covers;
-    covers.reserve(grounds.size());
-    for (const GroundCover& g : grounds) {
-        const glm::mat4 toLocal = glm::inverse(g.model);
-        covers.push_back({&g, {world[0].In(toLocal), world[1].In(toLocal)}});
-    }
-    // Whether the ray down side `s` at `k` of the way from the top meets the cover's base plane in its area,
-    // within reach and within the view's depth, from above its highest point.
-    auto meets = [&](const Cover& c, int s, float k) {
-        const Side& l = c.local[static_cast<std::size_t>(s)];
+    // Whether the ray down side `s` of `local` at `k` of the way from the top meets the cover's base plane in its
+    // area, within reach and within the view's depth, from above its highest point.
+    auto meets = [&](const GroundCover& g, const std::array<Side, 2>& local, int s, float k) {
+        const Side& l = local[static_cast<std::size_t>(s)];
         const glm::vec3 o = glm::mix(l.nearTop, l.nearBottom, k), d = glm::mix(l.farTop, l.farBottom, k) - o;
-        if (o.y <= c.ground->top || d.y >= 0.0f) return false;  // from inside the hills, or looking up
+        if (o.y <= g.top || d.y >= 0.0f) return false;  // from inside the hills, or looking up
         const float t = -o.y / d.y;
         if (t > 1.0f) return false;  // past the far plane
         const glm::vec3 p = o + d * t;
-        const glm::vec4& a = c.ground->area;
-        if (p.x < a.x || p.x > a.z || p.z < a.y || p.z > a.w) return false;
+        if (p.x < g.area.x || p.x > g.area.z || p.z < g.area.y || p.z > g.area.w) return false;
         const Side& w = world[static_cast<std::size_t>(s)];
         const glm::vec3 nearW = glm::mix(w.nearTop, w.nearBottom, k), farW = glm::mix(w.farTop, w.farBottom, k);
         return glm::distance(nearW + (farW - nearW) * t, eye) <= reach;
     };
-    // A row is the ground's when, at both of its edges, both ends meet one cover: so does all between. Each
-    // edge is the lower one of the row above, so it is looked at once a cover.
-    std::vector<char> below(covers.size()), above(covers.size());
-    auto seen = [&](int edge, std::vector<char>& out) {
-        const float k = static_cast<float>(edge) / size.y;
-        for (std::size_t c = 0; c < covers.size(); ++c) out[c] = meets(covers[c], 0, k) && meets(covers[c], 1, k);
-    };
-    seen(size.y, below);
+    // A row is a cover's when, at both of its edges, both ends meet it: so does all between. The rows counted are
+    // those of the cover that sees the most of them from the bottom.
     int covered = 0;
-    for (; covered < size.y; ++covered) {
-        seen(size.y - covered - 1, above);
-        bool any = false;
-        for (std::size_t c = 0; c < covers.size(); ++c) any = any || (below[c] && above[c]);
-        if (!any) break;
-        std::swap(below, above);
+    for (const GroundCover& g : grounds) {
+        const glm::mat4 toLocal = glm::inverse(g.model);
+        const std::array<Side, 2> local = {world[0].In(toLocal), world[1].In(toLocal)};
+        auto seen = [&](int edge) {
+            const float k = static_cast<float>(edge) / size.y;
+            return meets(g, local, 0, k) && meets(g, local, 1, k);
+        };
+        int rows = 0;  // from the bottom; each row's upper edge is the lower one of the row above
+        if (seen(size.y))
+            while (rows < size.y && seen(size.y - rows - 1)) ++rows;
+        covered = std::max(covered, rows);
     }
     return covered == 0 ? size.y : size.y - covered + 1;
 }
