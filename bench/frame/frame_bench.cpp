@@ -4,6 +4,9 @@
 // shader lit per vertex with the same fog, one draw call an object, straight into the window, no culling, no
 // particles or UI. Each frame is timed to glFinish; ours and the replay take turns so load on the machine hits
 // both alike. 540x960 offscreen (software GL without a GPU).
+// Then, for each layer of the picture (the track's blocks, the hills, the clouds, the UI ...), the recorded frame
+// is drawn by the renderer with and without that layer, taking turns, to print what the layer costs; and once
+// with no meshes at all (the sky, the UI and the clear alone), the part of a frame that no mesh can take off.
 // Usage: taskset -c 0,1 frame_bench [frames a side, default 400]
 #include <algorithm>
 #include <chrono>
@@ -11,6 +14,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #define GL_GLEXT_PROTOTYPES 1
@@ -35,14 +39,33 @@ namespace {
 struct Recorded {
     hr::FrameDesc frame;
     std::vector<std::shared_ptr<const hr::MeshData>> meshes;  // one per frame.items entry
+    std::vector<std::string> layers;                          // the same: the layer each item belongs to
 };
 
-// The same walk as the scene bridge, keeping each item's mesh data for the replay.
-void CollectMeshes(const host::GameObject* o, std::vector<std::shared_ptr<const hr::MeshData>>& out) {
+// The layer of the picture an object belongs to, by the run's object under the root and the root itself.
+const char* LayerOf(const std::string& root, const std::string& part) {
+    if (root == "bgground") return "hills";
+    if (root == "bghorizon") return "mountains";
+    if (root == "cloud") return "clouds";
+    if (root == "bgPlane") return "far plane";
+    if (root == "roadsideScenery") return "roadside islands";
+    if (root == "characterHolder" || root == "avatarShadow") return "avatar";
+    if (root.rfind("ground", 0) == 0) return part == "look" ? "track blocks" : part == "saw" ? "saws" : "track decorations";
+    return "other";
+}
+
+// The same walk as the scene bridge, keeping each item's mesh data for the replay and its layer (`root` and
+// `part`: the names of the root above and of the object under it, once the walk is that deep).
+void CollectMeshes(const host::GameObject* o, Recorded& rec, const std::string& root = {}, const std::string& part = {}) {
     if (!o->activeInHierarchy() || o->destroyed()) return;
+    const std::string& r = root.empty() ? o->name() : root;
+    const std::string& p = !root.empty() && part.empty() ? o->name() : part;
     for (const auto& c : o->components())
-        if (auto* mr = dynamic_cast<const host::MeshRenderer*>(c.get()); mr && mr->visible && mr->mesh) out.push_back(mr->mesh);
-    for (const host::Transform* child : o->transform().children()) CollectMeshes(child->gameObject(), out);
+        if (auto* mr = dynamic_cast<const host::MeshRenderer*>(c.get()); mr && mr->visible && mr->mesh) {
+            rec.meshes.push_back(mr->mesh);
+            rec.layers.push_back(LayerOf(r, p));
+        }
+    for (const host::Transform* child : o->transform().children()) CollectMeshes(child->gameObject(), rec, r, p);
 }
 
 const char* kVertex = R"(#version 330 core
@@ -201,6 +224,54 @@ Figures Of(std::vector<double> ms) {
 
 double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
 
+// What each layer of the recorded frame costs: the frame drawn by the renderer whole and without the layer, taking
+// turns (the renderer alone, so without the scene bridge's walk that the game's figure includes). Without the
+// hills their ground cover goes too, so the sky is drawn where they were: the figure is what the picture would
+// save without them. "no meshes" leaves the sky, the UI and the clear.
+void PrintLayerCosts(hr::Renderer& renderer, const Recorded& rec, int frames) {
+    auto time = [&](const hr::FrameDesc& f) {
+        const auto t0 = Clock::now();
+        renderer.Draw(f);
+        renderer.Present();
+        glFinish();
+        return Ms(t0, Clock::now());
+    };
+    auto without = [&](const std::string& layer) {  // "" for every mesh
+        hr::FrameDesc f = rec.frame;
+        f.items.clear();
+        for (std::size_t i = 0; i < rec.frame.items.size(); ++i)
+            if (!layer.empty() && rec.layers[i] != layer) f.items.push_back(rec.frame.items[i]);
+        if (layer.empty() || layer == "hills") f.grounds.clear();
+        return f;
+    };
+    std::vector<std::string> layers;
+    for (const std::string& l : rec.layers)
+        if (std::find(layers.begin(), layers.end(), l) == layers.end()) layers.push_back(l);
+    std::vector<std::pair<std::string, hr::FrameDesc>> cases;
+    for (const std::string& l : layers) cases.push_back({l, without(l)});
+    hr::FrameDesc noUi = rec.frame;
+    noUi.ui.clear();
+    cases.push_back({"UI", noUi});
+    cases.push_back({"no meshes", without("")});
+    for (const auto& [name, f] : cases) {
+        std::vector<double> whole, less;
+        for (int i = -10; i < frames; ++i) {
+            const double a = time(rec.frame), b = time(f);
+            if (i >= 0) whole.push_back(a), less.push_back(b);
+        }
+        renderer.Draw(rec.frame);
+        const int triangles = renderer.LastStats().meshTriangles;
+        renderer.Draw(f);
+        const double w = Of(whole).median, l = Of(less).median;
+        if (name == "no meshes")
+            std::printf("         %-26s %6.2f ms of %5.2f (%4.1f %%): the sky, the UI and the clear alone\n", name.c_str(), l, w,
+                        100 * l / w);
+        else
+            std::printf("         without %-18s %6.2f ms, saves %5.2f of %5.2f (%4.1f %%), %6d triangles fewer\n",
+                        name.c_str(), l, w - l, w, 100 * (w - l) / w, triangles - renderer.LastStats().meshTriangles);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -239,7 +310,7 @@ int main(int argc, char** argv) {
         Recorded rec;
         renderer.Present();
         view.Build(w.rt(), rec.frame);
-        for (const host::GameObject* r : w.rt().roots()) CollectMeshes(r, rec.meshes);
+        for (const host::GameObject* r : w.rt().roots()) CollectMeshes(r, rec);
         if (rec.meshes.size() != rec.frame.items.size()) {
             std::printf("frame_bench: recorded %zu meshes for %zu items\n", rec.meshes.size(), rec.frame.items.size());
             return 1;
@@ -266,6 +337,7 @@ int main(int argc, char** argv) {
                     rec.frame.items.size(), 0, replay.Vertices(rec) / 3, "-");
         std::printf("%-8d ratio      %8.2fx   (goal <= 1.3x; on 2 cores also median <= 4.0 ms, p99 <= 8.3 ms)\n", level,
                     a.median / b.median);
+        PrintLayerCosts(renderer, rec, std::max(10, frames / 4));
     }
     return 0;
 }
