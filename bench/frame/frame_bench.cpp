@@ -259,16 +259,15 @@ void PrintLayerCosts(hr::Renderer& renderer, const Recorded& rec, int frames) {
             const double a = time(rec.frame), b = time(f);
             if (i >= 0) whole.push_back(a), less.push_back(b);
         }
+        const int fewer = renderer.LastStats().meshTriangles;  // the last frame timed was `f`
         renderer.Draw(rec.frame);
-        const int triangles = renderer.LastStats().meshTriangles;
-        renderer.Draw(f);
         const double w = Of(whole).median, l = Of(less).median;
         if (name == "no meshes")
             std::printf("         %-26s %6.2f ms of %5.2f (%4.1f %%): the sky, the UI and the clear alone\n", name.c_str(), l, w,
                         100 * l / w);
         else
             std::printf("         without %-18s %6.2f ms, saves %5.2f of %5.2f (%4.1f %%), %6d triangles fewer\n",
-                        name.c_str(), l, w - l, w, 100 * (w - l) / w, triangles - renderer.LastStats().meshTriangles);
+                        name.c_str(), l, w - l, w, 100 * (w - l) / w, renderer.LastStats().meshTriangles - fewer);
     }
 }
 

@@ -149,6 +149,12 @@ float NearestDistance(const WorldBox& b, const glm::vec3& eye) {
     return std::sqrt(along2 + glm::dot(rest, rest));
 }
 
+// An upper bound of the distance from `eye` to the farthest point of the box: to its centre plus its
+// circumscribed radius.
+float FarthestDistance(const WorldBox& b, const glm::vec3& eye) {
+    return glm::length(eye - b.centre) + glm::length(b.axis[0]) + glm::length(b.axis[1]) + glm::length(b.axis[2]);
+}
+
 struct GpuTexture {
     GLuint id = 0;
 };
@@ -892,9 +898,7 @@ void Renderer::Impl::DrawScene(const FrameDesc& frame, const glm::ivec4& sceneRe
         }
         itemMesh[i] = &mesh;
         depths[i] = (view * glm::vec4(centre, 1.0f)).z;
-        if (mesh.fogCut && fogEnd >= 0.0f && !item.material.transparent &&
-            glm::length(camera.position - centre) + glm::length(box.axis[0]) + glm::length(box.axis[1]) +
-                    glm::length(box.axis[2]) > fogEnd) {
+        if (mesh.fogCut && fogEnd >= 0.0f && !item.material.transparent && FarthestDistance(box, camera.position) > fogEnd) {
             const std::size_t first = fogCutIndices.size();
             const std::size_t kept = KeepWithinFog(*mesh.fogCut, item.model, camera.position, fogEnd, fogCutIndices,
                                                    fogCutScratch);
